@@ -1,0 +1,95 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace vx::app {
+
+namespace {
+
+bool toDouble(const std::string& s, double& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool toULL(const std::string& s, unsigned long long& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    unsigned long long a = 0, b = 0;
+    if (!toULL(s.substr(0, x), a) || !toULL(s.substr(x + 1), b)) return false;
+    if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+const char* usageText() {
+    return "usage: vantorix [options]\n"
+           "  --help                  show this help and exit\n"
+           "  --headless              run without a window (offscreen rendering, fixed time step)\n"
+           "  --no-render             with --headless: draw nothing at all (null renderer)\n"
+           "  --seconds N             stop after N seconds (headless default: 10)\n"
+           "  --size WxH              screen size in pixels (default 540x960)\n"
+           "  --scene NAME|INDEX      scene to open (default: the first of the build list)\n"
+           "  --seed N                seed of the random generator (default 1)\n"
+           "  --input FILE            play a scripted input file\n"
+           "  --record FILE           record the input of this session as a script\n"
+           "  --screenshot FILE       write the last frame as PNG\n"
+           "  --screenshot-every S DIR  write a PNG every S seconds into DIR\n"
+           "  --summary FILE          write a JSON summary of the run\n"
+           "  --data-dir DIR          persistent data directory (default: $XDG_DATA_HOME/vantorix)\n"
+           "Exit codes: 0 success, 1 run-time failure, 2 bad command line or input file.\n";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    Options o;
+    auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--no-render") o.noRender = true;
+        else if (a == "--seconds") {
+            if (!value(v) || !toDouble(v, o.seconds) || o.seconds <= 0) return fail("--seconds needs a positive number");
+        } else if (a == "--size") {
+            if (!value(v) || !parseSize(v, o.width, o.height)) return fail("--size needs WxH, for example 540x960");
+        } else if (a == "--scene") {
+            if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a name or an index");
+        } else if (a == "--seed") {
+            if (!value(v) || !toULL(v, o.seed)) return fail("--seed needs a non-negative integer");
+        } else if (a == "--input") {
+            if (!value(o.inputFile)) return fail("--input needs a file");
+        } else if (a == "--record") {
+            if (!value(o.recordFile)) return fail("--record needs a file");
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return fail("--screenshot needs a file");
+        } else if (a == "--screenshot-every") {
+            if (!value(v) || !toDouble(v, o.screenshotEvery) || o.screenshotEvery <= 0)
+                return fail("--screenshot-every needs a positive number of seconds and a directory");
+            if (!value(o.screenshotDir)) return fail("--screenshot-every needs a directory after the seconds");
+        } else if (a == "--summary") {
+            if (!value(o.summaryFile)) return fail("--summary needs a file");
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return fail("--data-dir needs a directory");
+        } else {
+            return fail("unknown option '" + a + "' (see --help)");
+        }
+    }
+    if (o.noRender && !o.headless) o.headless = true;
+    return {o, {}};
+}
+
+}  // namespace vx::app

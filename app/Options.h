@@ -1,0 +1,34 @@
+#pragma once
+// The command line of the game app.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vx::app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    bool noRender = false;
+    double seconds = 0;  // 0: until the window closes (headless: 10 s)
+    int width = 540, height = 960;
+    std::string scene;   // name or index; empty: the first scene
+    unsigned long long seed = 1;
+    std::string inputFile, recordFile;
+    std::string screenshotFile;
+    double screenshotEvery = 0;
+    std::string screenshotDir;
+    std::string summaryFile;
+    std::string dataDir;
+    double step = 1.0 / 60.0;  // fixed step of headless runs
+};
+
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;  // one line naming the problem
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+const char* usageText();
+
+}  // namespace vx::app

@@ -1,0 +1,46 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace vx {
+
+World& Component::world() const { return object_->world(); }
+const std::string& Component::objectName() const { return object_->name(); }
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    world().componentEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && object_->activeInHierarchy();
+}
+
+TaskId Component::startTask(Task task) {
+    if (destroyed_ || !object_->activeInHierarchy()) return 0;
+    return world().tasks().start(std::move(task), this);
+}
+
+void Component::stopTask(TaskId id) { world().tasks().stop(id); }
+void Component::stopAllTasks() { world().tasks().stopOwner(this); }
+
+bool Component::receive(std::string_view method, const MessageArg& arg) {
+    bool answered = false;
+    for (size_t i = 0; i < handlers_.size(); ++i) {
+        if (handlers_[i].first != method) continue;
+        auto handler = handlers_[i].second;  // the handler may register more names
+        handler(arg);
+        answered = true;
+    }
+    return answered;
+}
+
+bool Component::answers(std::string_view method) const {
+    for (const auto& h : handlers_)
+        if (h.first == method) return true;
+    return false;
+}
+
+}  // namespace vx

@@ -1,0 +1,100 @@
+#pragma once
+// The base of every behaviour on a scene object. The frame calls the lifecycle hooks:
+// awake() once at creation (or at the object's first activation), onEnable()/onDisable()
+// whenever the component starts or stops taking part, start() before its first update,
+// update() and lateUpdate() every frame, onGui() in the GUI pass, onApplicationPause() on
+// pause and resume, onDestroy() when it goes away.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Message.h"
+#include "engine/core/Ref.h"
+#include "engine/task/Task.h"
+
+namespace vx {
+
+class SceneObject;
+class World;
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    SceneObject& object() const { return *object_; }
+    World& world() const;
+    const std::string& objectName() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool isDestroyed() const { return destroyed_; }
+
+    // Tasks belong to this component: they stop when its object is destroyed or deactivated,
+    // and go on while only the component is disabled.
+    TaskId startTask(Task task);
+    void stopTask(TaskId id);
+    void stopAllTasks();
+
+    // Messages by method name: true when this component answers the name.
+    bool receive(std::string_view method, const MessageArg& arg);
+    bool answers(std::string_view method) const;
+
+    const LifeTokenPtr& lifeToken() const { return token_; }
+    int guiDepth() const { return guiDepth_; }
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onGui() {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onDestroy() {}
+
+protected:
+    // Registers a method name this component answers. The handler takes the argument or nothing.
+    template <class F>
+    void answer(std::string method, F&& handler) {
+        if constexpr (std::is_invocable_v<F, const MessageArg&>) {
+            handlers_.emplace_back(std::move(method), std::forward<F>(handler));
+        } else {
+            handlers_.emplace_back(std::move(method), [h = std::forward<F>(handler)](const MessageArg&) mutable { h(); });
+        }
+    }
+
+private:
+    friend class SceneObject;
+    friend class World;
+
+    SceneObject* object_ = nullptr;
+    LifeTokenPtr token_ = std::make_shared<LifeToken>();
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+    int guiDepth_ = 0;
+    uint64_t serial_ = 0;  // creation order
+    std::vector<std::pair<std::string, std::function<void(const MessageArg&)>>> handlers_;
+};
+
+// A weak handle to a component or a scene object.
+template <class T>
+Ref<T> ref(T* target) {
+    if (!target) return {};
+    return Ref<T>(target, target->lifeToken());
+}
+template <class T>
+Ref<T> ref(T& target) {
+    return Ref<T>(&target, target.lifeToken());
+}
+
+}  // namespace vx

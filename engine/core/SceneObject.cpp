@@ -1,0 +1,120 @@
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+
+namespace vx {
+
+SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() { token_->alive = false; }
+
+void SceneObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    updateActiveInHierarchy();
+}
+
+void SceneObject::updateActiveInHierarchy() {
+    bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    world_->objectActivationChanged(*this, now);
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->updateActiveInHierarchy();
+}
+
+Mat4 SceneObject::localToWorld() const {
+    Mat4 local = Mat4::trs(localPosition, localRotation, localScale);
+    return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Vec3 SceneObject::position() const { return parent_ ? parent_->localToWorld().transformPoint(localPosition) : localPosition; }
+
+void SceneObject::setPosition(Vec3 p) { localPosition = parent_ ? parent_->worldToLocal().transformPoint(p) : p; }
+
+Quat SceneObject::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+
+void SceneObject::setRotation(Quat q) { localRotation = parent_ ? (parent_->rotation().inverse() * q).normalized() : q; }
+
+Vec3 SceneObject::lossyScale() const {
+    Vec3 s = localScale;
+    for (const SceneObject* p = parent_; p; p = p->parent_) s = scale(s, p->localScale);
+    return s;
+}
+
+void SceneObject::translate(Vec3 delta, Space space) {
+    Vec3 worldDelta = space == Space::Self ? rotation() * delta : delta;
+    setPosition(position() + worldDelta);
+}
+
+void SceneObject::rotate(Vec3 eulerDegrees, Space space) {
+    Quat r = Quat::euler(eulerDegrees);
+    if (space == Space::Self) localRotation = (localRotation * r).normalized();
+    else setRotation((r * rotation()).normalized());
+}
+
+void SceneObject::lookAt(Vec3 target, Vec3 up) {
+    Vec3 dir = target - position();
+    if (dir.length() > 1e-6f) setRotation(Quat::lookRotation(dir, up));
+}
+
+void SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this || (parent && parent->isChildOf(*this))) return;
+    Vec3 pos = position();
+    Quat rot = rotation();
+    Vec3 scl = lossyScale();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        setPosition(pos);
+        setRotation(rot);
+        Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
+        localScale = {ps.x != 0 ? scl.x / ps.x : scl.x, ps.y != 0 ? scl.y / ps.y : scl.y, ps.z != 0 ? scl.z / ps.z : scl.z};
+    }
+    updateActiveInHierarchy();
+}
+
+SceneObject* SceneObject::findChild(std::string_view path) const {
+    const SceneObject* at = this;
+    while (!path.empty() && at) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (SceneObject* c : at->children_)
+            if (!c->destroyed_ && c->name_ == part) { next = c; break; }
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<SceneObject*>(at == this ? nullptr : at);
+}
+
+SceneObject* SceneObject::root() {
+    SceneObject* r = this;
+    while (r->parent_) r = r->parent_;
+    return r;
+}
+
+bool SceneObject::isChildOf(const SceneObject& ancestor) const {
+    for (const SceneObject* p = parent_; p; p = p->parent_)
+        if (p == &ancestor) return true;
+    return false;
+}
+
+void SceneObject::attach(std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    ref.object_ = this;
+    components_.push_back(std::move(c));
+    world_->registerComponent(ref);
+}
+
+void SceneObject::sendMessage(std::string_view method, const MessageArg& arg) {
+    // Index loop: a handler may add components to this object.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (!c.isDestroyed()) c.receive(method, arg);
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,158 @@
+#pragma once
+// A scene object: a name, an active flag, a place in the transform hierarchy and components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Message.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+
+namespace vx {
+
+class World;
+
+enum class Space { Self, World };
+
+class SceneObject {
+public:
+    SceneObject(World& world, std::string name);
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject();
+
+    World& world() const { return *world_; }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    int sceneHandle() const {
+        const SceneObject* r = this;
+        while (r->parent_) r = r->parent_;
+        return r->scene_;
+    }
+    const LifeTokenPtr& lifeToken() const { return token_; }
+    bool isDestroyed() const { return destroyed_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    // Transform. Local values are relative to the parent; world values go through the parents.
+    Vec3 localPosition;
+    Quat localRotation;
+    Vec3 localScale = Vec3::one();
+
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    Quat rotation() const;
+    void setRotation(Quat q);
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
+    Vec3 localEulerAngles() const { return localRotation.eulerAngles(); }
+    void setLocalEulerAngles(Vec3 e) { localRotation = Quat::euler(e); }
+    Vec3 lossyScale() const;
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    Mat4 localToWorld() const;
+    Mat4 worldToLocal() const { return localToWorld().inverse(); }
+    Vec3 transformPoint(Vec3 p) const { return localToWorld().transformPoint(p); }
+    Vec3 inverseTransformPoint(Vec3 p) const { return worldToLocal().transformPoint(p); }
+    void translate(Vec3 delta, Space space = Space::Self);
+    void rotate(Vec3 eulerDegrees, Space space = Space::Self);
+    void lookAt(Vec3 target, Vec3 up = Vec3::up());
+
+    SceneObject* parent() const { return parent_; }
+    void setParent(SceneObject* parent, bool worldPositionStays = true);
+    const std::vector<SceneObject*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    SceneObject* child(int index) const { return children_[static_cast<size_t>(index)]; }
+    // A direct child by name, or a path of names separated by '/'.
+    SceneObject* findChild(std::string_view path) const;
+    SceneObject* root();
+    bool isChildOf(const SceneObject& ancestor) const;
+
+    template <class T, class... Args>
+    T& addComponent(Args&&... args);
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    void getComponents(std::vector<T*>& out) const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Delivers to every component that answers the method; nothing happens when none does.
+    void sendMessage(std::string_view method, const MessageArg& arg = {});
+
+private:
+    friend class World;
+    void attach(std::unique_ptr<Component> c);
+    void updateActiveInHierarchy();
+
+    World* world_;
+    std::string name_;
+    LifeTokenPtr token_ = std::make_shared<LifeToken>();
+    int scene_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyed_ = false;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T, class... Args>
+T& SceneObject::addComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    attach(std::move(c));
+    return ref;
+}
+
+template <class T>
+T* SceneObject::getComponent() const {
+    for (const auto& c : components_)
+        if (!c->isDestroyed())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+void SceneObject::getComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+        if (!c->isDestroyed())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+}
+
+template <class T>
+T* SceneObject::getComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = getComponent<T>()) return t;
+    for (SceneObject* ch : children_)
+        if (T* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+void SceneObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    getComponents<T>(out);
+    for (SceneObject* ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
+}
+
+template <class T>
+T* SceneObject::getComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (T* t = o->getComponent<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace vx

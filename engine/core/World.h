@@ -1,0 +1,199 @@
+#pragma once
+// The World holds one running game: its scene objects, the engine services and the frame.
+//
+// One frame, in order (inputs: the clock's step and the queued platform events; outputs: the
+// display lists drawn by the renderer, stored settings, logs):
+//   1. platform events -> input state; pause/resume notifications; systems' beforeUpdate
+//   2. start() where due, then update() of every active, enabled component, in creation order
+//   3. tasks waiting for the next frame, frames, seconds or a predicate
+//   4. lateUpdate()
+//   5. systems' fixed steps (physics) and audio
+//   6. render: 3D scene, UI layer, then the GUI pass (onGui() in depth order of the last pass)
+//   7. tasks waiting for the end of the frame
+//   8. deferred destroys; scene activation and loads
+// While the world is suspended (a full-screen ad is on screen) steps 2-4 and the GUI pass are
+// skipped: no component runs, as on a phone whose app is paused.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/gui/Gui.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/random/Random.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneTypes.h"
+#include "engine/task/TaskScheduler.h"
+#include "engine/time/Time.h"
+
+namespace vx {
+
+class Prefs;
+class Resources;
+class Platform;
+
+struct WorldConfig {
+    std::filesystem::path dataDir;     // persistent data directory; the settings file lives here
+    std::filesystem::path assetsDir;   // resources by name
+    uint64_t seed = 1;
+    int screenWidth = 540;
+    int screenHeight = 960;
+    float dpi = 0;
+    bool echoLog = true;
+    std::unique_ptr<Clock> clock;        // default: fixed step of 1/60 s
+    std::unique_ptr<Renderer> renderer;  // default: null renderer
+};
+
+class World {
+public:
+    explicit World(WorldConfig config);
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    // Objects.
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject& instantiate(const Prefab& prefab, Vec3 position = {}, Quat rotation = {}, SceneObject* parent = nullptr);
+    void destroy(SceneObject* object);
+    void destroy(Component* component);
+    // Runs fn with awake() held back, then wakes every object it created in creation order, so
+    // builders can set fields before the components see them (scenes and templates use this).
+    void build(const std::function<void()>& fn);
+
+    // An active object by exact name, or nullptr.
+    SceneObject* find(std::string_view name) const;
+    template <class T>
+    T* findObjectOfType() const;
+    template <class T>
+    void findObjectsOfType(std::vector<T*>& out) const;
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    std::vector<SceneObject*> rootObjects(int sceneHandle) const;
+
+    // Scenes.
+    void setBuildList(BuildList list) { buildList_ = std::move(list); }
+    const BuildList& buildList() const { return buildList_; }
+    int buildIndexOf(std::string_view name) const;
+    void loadScene(int buildIndex);
+    void loadScene(std::string_view name);
+    AsyncOperationPtr loadSceneAsync(int buildIndex);
+    bool isLoadingScene() const;
+    const SceneInfo& activeScene() const { return activeScene_; }
+    void dontDestroyOnLoad(SceneObject& object);
+    void moveToActiveScene(SceneObject& object);
+    static constexpr int kKeptScene = -1;
+    Event<const SceneInfo&> sceneLoaded;
+    Event<const SceneInfo&, const SceneInfo&> activeSceneChanged;
+
+    // The frame.
+    void frame();
+    void runFrames(int n) { for (int i = 0; i < n; ++i) frame(); }
+    bool suspended() const { return suspended_; }
+    void setSuspended(bool s) { suspended_ = s; }
+    Color clearColor{0.05f, 0.05f, 0.08f, 1};
+    // Called at the start of each frame before input is applied (scripted input, recorders).
+    std::function<void(World&)> beforeInput;
+
+    // Services.
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Gui& gui() { return gui_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    TaskScheduler& tasks() { return tasks_; }
+    Prefs& prefs() { return *prefs_; }
+    Resources& resources() { return *resources_; }
+    Platform& platform() { return *platform_; }
+    Renderer& renderer() { return *renderer_; }
+    Clock& clock() { return *clock_; }
+    void setRenderer(std::unique_ptr<Renderer> r) { renderer_ = std::move(r); }
+
+    template <class T>
+    T& addSystem(std::unique_ptr<T> system);
+    template <class T>
+    T* system() const;
+
+    // Called by SceneObject and Component.
+    void registerComponent(Component& c);
+    void wake(SceneObject& object);
+    void componentEnabledChanged(Component& c);
+    void objectActivationChanged(SceneObject& object, bool nowActive);
+    bool holdingAwake() const { return holdAwake_ > 0; }
+
+private:
+    void runStartsAndUpdates();
+    void runLateUpdates();
+    void runGuiPass();
+    void dispatchPauseEvents();
+    void processDestroys();
+    void processSceneLoads();
+    void activateScene(int buildIndex);
+    void destroyNow(SceneObject& object);
+    void collectTree(SceneObject& object, std::vector<SceneObject*>& out);
+
+    Time time_;
+    Input input_;
+    Gui gui_;
+    Log log_;
+    Random random_;
+    TaskScheduler tasks_;
+    std::unique_ptr<Clock> clock_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<Resources> resources_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;  // creation order
+    std::vector<Component*> guiOrder_;
+    std::vector<SceneObject*> pendingObjectDestroys_;
+    std::vector<Component*> pendingComponentDestroys_;
+    std::vector<SceneObject*> heldAwake_;
+    int holdAwake_ = 0;
+    bool suspended_ = false;
+
+    BuildList buildList_;
+    SceneInfo activeScene_;
+    int nextSceneHandle_ = 1;
+    int pendingLoad_ = -1;
+    std::vector<AsyncOperationPtr> asyncLoads_;
+};
+
+template <class T>
+T* World::findObjectOfType() const {
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy() && !o->isDestroyed())
+            if (T* t = o->getComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+void World::findObjectsOfType(std::vector<T*>& out) const {
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy() && !o->isDestroyed()) o->getComponents<T>(out);
+}
+
+template <class T>
+T& World::addSystem(std::unique_ptr<T> system) {
+    T& ref = *system;
+    systems_.push_back(std::move(system));
+    return ref;
+}
+
+template <class T>
+T* World::system() const {
+    for (const auto& s : systems_)
+        if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+}
+
+}  // namespace vx

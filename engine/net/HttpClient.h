@@ -1,0 +1,68 @@
+#pragma once
+// The engine's HTTP client: one libcurl multi handle, so connections and name lookups are
+// reused by every download it makes. poll() is called once per frame on the main thread and
+// only does the work that is ready (never a blocking wait). Everything here is main-thread only.
+//
+// Order within poll(): downloads created while offline fail; then libcurl moves every running
+// transfer on; then the finished ones are completed, so isDone() is true after the poll in
+// which the last byte arrived.
+#include <curl/curl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/net/Download.h"
+#include "engine/net/Form.h"
+#include "engine/net/Reachability.h"
+
+namespace vx {
+
+class HttpClient {
+public:
+    HttpClient();
+    // Cancels the downloads still running; those objects stay valid and read as done.
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    std::shared_ptr<Download> get(const std::string& url);
+    // Sends the fields in order as an application/x-www-form-urlencoded body.
+    std::shared_ptr<Download> post(const std::string& url, const Form& form);
+
+    void poll();
+
+    // While set, downloads created fail on their first poll with libcurl's text for an
+    // unresolvable host, and reachability() reads NotReachable. Running ones carry on.
+    void setOffline(bool offline) { offline_ = offline; }
+    bool isOffline() const { return offline_; }
+    // A PEM file of certificates trusted on top of the system's (for example a test server's
+    // own certificate). Applies to downloads created afterwards.
+    void setCaFile(std::string path) { settings_.caFile = std::move(path); }
+
+    Reachability reachability() const;
+
+    // Downloads made by this client that are not done yet.
+    size_t activeTransfers() const { return transfers_.size(); }
+    // New connections opened by finished downloads; grows slower than the download count
+    // when kept-alive connections are reused.
+    long connectionsOpened() const { return connectionsOpened_; }
+
+private:
+    friend class Download;
+    std::shared_ptr<Download> start(const std::string& url, const std::string* postBody);
+    void failOfflineDownloads();
+    void completeFinishedTransfers();
+    // Drops a download that stops before libcurl finished it (cancel or destruction).
+    void forget(Download& download);
+
+    CURLM* multi_;
+    TransferSettings settings_;
+    bool offline_ = false;
+    long connectionsOpened_ = 0;
+    // Not owning: every download removes itself when it ends or is destroyed.
+    std::vector<Download*> transfers_;
+    std::vector<Download*> offlineFailures_;
+};
+
+}  // namespace vx

@@ -1,0 +1,59 @@
+#pragma once
+// A CPU-side RGBA8 picture that renderers upload on demand. Pixel rows run bottom-up
+// (row 0 is the bottom), so (u, v) = (0, 0) is the bottom-left corner.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace vx {
+
+enum class TextureFormat { RGBA32, RGB24, Alpha8 };
+enum class WrapMode { Repeat, Clamp };
+
+class Texture {
+public:
+    Texture() = default;
+    Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipmaps = false);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    TextureFormat format() const { return format_; }
+    bool mipmaps() const { return mipmaps_; }
+    WrapMode wrapMode = WrapMode::Repeat;
+    std::string name;
+
+    Color getPixel(int x, int y) const;
+    void setPixel(int x, int y, Color c);
+    void setPixels(std::span<const Color> colors);
+    void fill(Color c);
+    // Bilinear sample at (u, v) in [0, 1], wrapping or clamping as wrapMode says.
+    Color getPixelBilinear(float u, float v) const;
+
+    // Replaces the picture with a decoded PNG or JPEG, taking its size. On failure the
+    // texture keeps its previous contents and false is returned.
+    bool loadImage(std::span<const uint8_t> encoded);
+    bool encodePng(std::vector<uint8_t>& out) const;
+
+    // Marks the pixels as changed so that renderers upload them again.
+    void apply() { ++version_; }
+    uint64_t version() const { return version_; }
+
+    const std::vector<uint8_t>& rgba() const { return pixels_; }
+    std::vector<uint8_t>& rgba() { return pixels_; }
+    void resize(int width, int height);
+
+private:
+    int width_ = 0, height_ = 0;
+    TextureFormat format_ = TextureFormat::RGBA32;
+    bool mipmaps_ = false;
+    uint64_t version_ = 1;
+    std::vector<uint8_t> pixels_;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace vx

@@ -1,0 +1,108 @@
+#include "engine/res/Resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/res/ResourceName.h"
+
+namespace vx {
+
+namespace {
+
+TextResourcePtr makeText(std::vector<uint8_t> bytes) {
+    auto res = std::make_shared<TextResource>();
+    std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (view.starts_with("\xEF\xBB\xBF")) view.remove_prefix(3);
+    res->text = std::string(view);
+    res->bytes = std::move(bytes);
+    return res;
+}
+
+bool readFile(const std::filesystem::path& file, std::vector<uint8_t>& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::string_view lastComponent(std::string_view name) {
+    size_t slash = name.rfind('/');
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+}  // namespace
+
+Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
+
+std::filesystem::path Resources::findFile(std::string_view name) const {
+    if (root_.empty()) return {};
+    const std::filesystem::path wanted(name);
+    const std::filesystem::path dir = root_ / wanted.parent_path();
+    const std::string stem(lastComponent(name));
+    std::error_code ec;
+    std::filesystem::path best;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::filesystem::path& p = entry.path();
+        if (p.stem() != stem || !entry.is_regular_file(ec)) continue;
+        if (best.empty() || p.filename() < best.filename()) best = p;
+    }
+    return best;
+}
+
+bool Resources::insideRoot(const std::filesystem::path& file) const {
+    std::error_code ec;
+    const auto root = std::filesystem::canonical(root_, ec);
+    if (ec) return false;
+    const auto real = std::filesystem::canonical(file, ec);
+    if (ec) return false;
+    auto [rootEnd, realIt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    return rootEnd == root.end() && realIt != real.end();
+}
+
+TextResourcePtr Resources::loadText(std::string_view name) {
+    if (!isValidResourceName(name)) return nullptr;
+    if (auto it = builtinTexts_.find(name); it != builtinTexts_.end()) return it->second;
+    if (auto it = texts_.find(name); it != texts_.end()) return it->second;
+    const std::filesystem::path file = findFile(name);
+    std::vector<uint8_t> bytes;
+    if (file.empty() || !insideRoot(file) || !readFile(file, bytes)) return nullptr;
+    TextResourcePtr res = makeText(std::move(bytes));
+    texts_.emplace(std::string(name), res);
+    return res;
+}
+
+TexturePtr Resources::loadTexture(std::string_view name) {
+    if (!isValidResourceName(name)) return nullptr;
+    if (auto it = builtinTextures_.find(name); it != builtinTextures_.end()) return it->second;
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+    TextResourcePtr res = loadText(name);
+    if (!res) return nullptr;
+    auto texture = std::make_shared<Texture>();
+    if (!texture->loadImage(res->bytes)) return nullptr;
+    texture->name = std::string(lastComponent(name));
+    textures_.emplace(std::string(name), texture);
+    return texture;
+}
+
+bool Resources::addText(std::string_view name, std::vector<uint8_t> bytes) {
+    if (!isValidResourceName(name)) return false;
+    builtinTexts_.insert_or_assign(std::string(name), makeText(std::move(bytes)));
+    // A picture decoded from an earlier resource of that name is stale now.
+    if (auto it = textures_.find(name); it != textures_.end()) textures_.erase(it);
+    return true;
+}
+
+bool Resources::addTexture(std::string_view name, TexturePtr texture) {
+    if (!isValidResourceName(name) || !texture) return false;
+    builtinTextures_.insert_or_assign(std::string(name), std::move(texture));
+    return true;
+}
+
+void Resources::clearCache() {
+    texts_.clear();
+    textures_.clear();
+}
+
+}  // namespace vx

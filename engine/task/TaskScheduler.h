@@ -1,0 +1,70 @@
+#pragma once
+// Owns every running task. Owners are opaque keys (a component's address): stopping an
+// owner stops all its tasks, including children they are waiting on.
+#include <memory>
+#include <vector>
+
+#include "engine/task/Task.h"
+
+namespace vx {
+
+struct TaskClock {
+    uint64_t frame = 0;
+    double gameTime = 0;
+    double realTime = 0;
+};
+
+struct TaskState {
+    TaskId id = 0;
+    const void* owner = nullptr;
+    Task::Handle handle;
+    TaskScheduler* scheduler = nullptr;
+    WaitKind wait = WaitKind::None;
+    uint64_t sinceFrame = 0;
+    uint64_t untilFrame = 0;
+    double untilTime = 0;
+    std::function<bool()> predicate;
+    TaskId parent = 0;      // task waiting for this one to finish
+    bool finished = false;  // ran to its end or was stopped
+};
+
+class TaskScheduler {
+public:
+    TaskScheduler() = default;
+    TaskScheduler(const TaskScheduler&) = delete;
+    TaskScheduler& operator=(const TaskScheduler&) = delete;
+    ~TaskScheduler();
+
+    void setClock(const TaskClock& clock) { clock_ = clock; }
+    const TaskClock& clock() const { return clock_; }
+
+    // Runs the task at once up to its first wait. Returns 0 for an empty task.
+    TaskId start(Task task, const void* owner);
+    void stop(TaskId id);
+    void stopOwner(const void* owner);
+    bool isRunning(TaskId id) const;
+    size_t runningCount() const;
+    size_t runningCount(const void* owner) const;
+
+    // Frame points: after the updates, and after the GUI pass.
+    void resumeAfterUpdate();
+    void resumeEndOfFrame();
+
+    // Used by the awaitables.
+    TaskState* stateOf(Task::Handle h) const { return h.promise().state; }
+    bool startChild(Task::Handle parent, Task child);
+
+private:
+    TaskState* find(TaskId id) const;
+    void resume(TaskState& s);
+    void finish(TaskState& s);
+    bool due(const TaskState& s, bool endOfFrame) const;
+    void collect();
+
+    std::vector<std::unique_ptr<TaskState>> tasks_;
+    TaskClock clock_;
+    TaskId nextId_ = 1;
+    int depth_ = 0;  // resume nesting; collection waits until the outermost returns
+};
+
+}  // namespace vx

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "PollUntil.h"
+#include "TestResponder.h"
+#include "engine/net/HttpClient.h"
+
+namespace vx {
+namespace {
+
+using test::pollUntilDone;
+using test::TestResponder;
+
+bool readsAsTlsFailure(HttpClient& client, const std::string& url) {
+    auto download = client.get(url);
+    if (!pollUntilDone(client, *download)) return false;
+    return download->error().find("SSLException") != std::string::npos && download->text().empty();
+}
+
+TEST(Tls, FailuresReadAsSslException) {
+    TestResponder plain;
+    TestResponder secure(TestResponder::Security::Tls);
+    secure.answer("/", {.body = "secret"});
+    HttpClient client;
+
+    std::string plainAsHttps = plain.url("/");
+    plainAsHttps.replace(0, 4, "https");
+    EXPECT_TRUE(readsAsTlsFailure(client, plainAsHttps));
+    // The responder's certificate is signed by nobody the system trusts.
+    EXPECT_TRUE(readsAsTlsFailure(client, secure.url("/")));
+}
+
+TEST(Tls, TrustedCaFileLetsTheDownloadThrough) {
+    TestResponder secure(TestResponder::Security::Tls);
+    secure.answer("/hello", {.body = "secret"});
+    HttpClient client;
+    client.setCaFile(secure.certificateFile().string());
+    auto download = client.get(secure.url("/hello"));
+    ASSERT_TRUE(pollUntilDone(client, *download));
+    EXPECT_EQ(download->error(), "");
+    EXPECT_EQ(download->text(), "secret");
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/TestWorld.h"
+
+namespace vx::test {
+namespace {
+
+// Runs a task and counts how far it got.
+class Runner : public Component {
+public:
+    std::function<Task(Runner&)> body;
+    int stage = 0;
+    TaskId id = 0;
+    void start() override { id = startTask(body(*this)); }
+};
+
+Runner& spawnRunner(TestWorld& w, std::function<Task(Runner&)> body, const char* name = "runner") {
+    auto& r = w->createObject(name).addComponent<Runner>();
+    r.body = std::move(body);
+    return r;
+}
+
+TEST(Tasks, EachAwaitableResumesWhenDue) {
+    TestWorld w;  // 60 frames per second
+    auto& r = spawnRunner(w, [](Runner& self) -> Task {
+        self.stage = 1;
+        co_await nextFrame();
+        self.stage = 2;
+        co_await frames(3);
+        self.stage = 3;
+        co_await seconds(0.5);
+        self.stage = 4;
+        co_await realSeconds(0.25);
+        self.stage = 5;
+        co_await until([&self] { return self.world().input().getKey(Key::Space); });
+        self.stage = 6;
+        co_await endOfFrame();
+        self.stage = 7;
+    });
+    w.runFrames(1);
+    EXPECT_EQ(r.stage, 1);
+    w.runFrames(1);
+    EXPECT_EQ(r.stage, 2);
+    w.runFrames(2);
+    EXPECT_EQ(r.stage, 2);
+    w.runFrames(1);
+    EXPECT_EQ(r.stage, 3);
+    w.runFrames(28);  // half a second is 30 frames
+    EXPECT_EQ(r.stage, 3);
+    w.runFrames(3);
+    EXPECT_EQ(r.stage, 4);
+    w.runFrames(12);  // a quarter second is 15 frames
+    EXPECT_EQ(r.stage, 4);
+    w.runFrames(4);
+    EXPECT_EQ(r.stage, 5);
+    w.runFrames(5);
+    EXPECT_EQ(r.stage, 5);  // the predicate does not hold yet
+    w->input().keyDown(Key::Space);
+    w.runFrames(1);  // resumed after the updates, then once more at the end of the same frame
+    EXPECT_EQ(r.stage, 7);
+    EXPECT_FALSE(w->tasks().isRunning(r.id));
+}
+
+TEST(Tasks, GameTimeWaitsFreezeAtTimeScaleZeroRealTimeWaitsGoOn) {
+    TestWorld w;
+    auto& game = spawnRunner(w, [](Runner& self) -> Task {
+        co_await seconds(1.0);
+        self.stage = 1;
+    }, "game");
+    auto& real = spawnRunner(w, [](Runner& self) -> Task {
+        co_await realSeconds(1.0);
+        self.stage = 1;
+    }, "real");
+    w->time().timeScale = 0;
+    w.runFor(2.0);
+    EXPECT_EQ(game.stage, 0);
+    EXPECT_EQ(real.stage, 1);
+    w->time().timeScale = 1;
+    w.runFor(1.1);
+    EXPECT_EQ(game.stage, 1);
+}
+
+TEST(Tasks, AwaitingATaskRunsItAsAChild) {
+    TestWorld w;
+    std::vector<int> order;
+    auto child = [&order](int v) -> Task {
+        order.push_back(v);
+        co_await frames(2);
+        order.push_back(v + 1);
+    };
+    auto instant = [&order]() -> Task {
+        order.push_back(100);
+        co_return;
+    };
+    spawnRunner(w, [&](Runner&) -> Task {
+        co_await child(10);
+        order.push_back(20);
+        co_await instant();
+        order.push_back(30);
+    });
+    w.runFrames(1);
+    EXPECT_EQ(order, (std::vector<int>{10}));
+    w.runFrames(2);
+    EXPECT_EQ(order, (std::vector<int>{10, 11, 20, 100, 30}));
+}
+
+TEST(Tasks, StopWithObjectDestroyOrDeactivationButNotComponentDisable) {
+    struct Case {
+        const char* what;
+        std::function<void(TestWorld&, Runner&)> act;
+        bool keepsRunning;
+    };
+    std::vector<Case> cases = {
+        {"component disabled", [](TestWorld&, Runner& r) { r.setEnabled(false); }, true},
+        {"object deactivated", [](TestWorld&, Runner& r) { r.object().setActive(false); }, false},
+        {"parent deactivated", [](TestWorld& w, Runner& r) {
+             auto& p = w->createObject("parent");
+             r.object().setParent(&p);
+             p.setActive(false);
+         }, false},
+        {"object destroyed", [](TestWorld& w, Runner& r) { w->destroy(&r.object()); }, false},
+    };
+    for (const Case& c : cases) {
+        TestWorld w;
+        int ticks = 0;
+        auto& r = spawnRunner(w, [&ticks](Runner&) -> Task {
+            for (;;) {
+                ++ticks;
+                co_await nextFrame();
+            }
+        });
+        w.runFrames(2);
+        c.act(w, r);
+        int before = ticks;
+        w.runFrames(3);
+        EXPECT_EQ(ticks > before, c.keepsRunning) << c.what;
+        EXPECT_EQ(w->tasks().runningCount() == 1, c.keepsRunning) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace vx::test

@@ -12,6 +12,7 @@
 
 #include "app/Display.h"
 #include "app/Summary.h"
+#include "engine/core/SummaryReporter.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
@@ -161,7 +162,10 @@ int run(const Options& options) {
     }
     if (!options.summaryFile.empty()) {
         std::string error;
-        nlohmann::json extra;
+        nlohmann::json extra = nlohmann::json::object();
+        std::vector<SummaryReporter*> reporters;
+        world.findObjectsOfType<SummaryReporter>(reporters);
+        for (const SummaryReporter* r : reporters) r->writeSummary(extra[r->summaryKey()]);
         if (!writeSummary(options.summaryFile, makeSummary(world, stats, wall, extra), error)) {
             std::fprintf(stderr, "vantorix: cannot write summary %s: %s\n", options.summaryFile.c_str(), error.c_str());
             code = 1;

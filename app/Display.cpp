@@ -1,5 +1,13 @@
 #include "app/Display.h"
 
+#include <SDL.h>
+
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/text/TextEngine.h"
+
 namespace vx::app {
 
 namespace {
@@ -10,17 +18,126 @@ public:
     std::unique_ptr<Renderer> makeRenderer() override { return std::make_unique<NullRenderer>(); }
 };
 
+// An OpenGL context, offscreen or on a window; the window also brings the desktop's events.
+class GlDisplay final : public Display {
+public:
+    explicit GlDisplay(std::unique_ptr<GlContext> context) : context_(std::move(context)) {}
+
+    std::unique_ptr<Renderer> makeRenderer() override { return std::make_unique<GlRenderer>(*context_, text_); }
+
+    void attach(World& world) override {
+        if (context_->offscreen()) return;
+        world.platform().screenWidth = context_->width();
+        world.platform().screenHeight = context_->height();
+        world.platform().onResolutionChange = [this](const Resolution& r) {
+            SDL_SetWindowSize(context_->window(), r.width, r.height);
+        };
+    }
+
+    bool pumpEvents(World& world) override {
+        if (context_->offscreen()) return true;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) return false;
+            handle(world, e);
+        }
+        return true;
+    }
+
+    void present() override {
+        if (!context_->offscreen()) context_->swap();
+    }
+
+private:
+    Vec2 toTouch(World& world, int x, int y) const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(context_->window(), &ww, &wh);
+        float sx = ww > 0 ? static_cast<float>(context_->width()) / static_cast<float>(ww) : 1.0f;
+        float sy = wh > 0 ? static_cast<float>(context_->height()) / static_cast<float>(wh) : 1.0f;
+        return {static_cast<float>(x) * sx, static_cast<float>(world.platform().screenHeight) - static_cast<float>(y) * sy};
+    }
+
+    static Key keyOf(SDL_Keycode k) {
+        switch (k) {
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN: return Key::Return;
+        case SDLK_UP: return Key::UpArrow;
+        case SDLK_DOWN: return Key::DownArrow;
+        case SDLK_LEFT: return Key::LeftArrow;
+        case SDLK_RIGHT: return Key::RightArrow;
+        case SDLK_a: return Key::A;
+        case SDLK_d: return Key::D;
+        case SDLK_s: return Key::S;
+        case SDLK_w: return Key::W;
+        case SDLK_q: return Key::Q;
+        case SDLK_e: return Key::E;
+        case SDLK_F1: return Key::F1;
+        case SDLK_F2: return Key::F2;
+        case SDLK_MENU: return Key::Menu;
+        default: return Key::None;
+        }
+    }
+
+    void handle(World& world, const SDL_Event& e) {
+        Input& in = world.input();
+        switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                mouseDown_ = true;
+                in.pointerDown(0, toTouch(world, e.button.x, e.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_) in.pointerMove(0, toTouch(world, e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                mouseDown_ = false;
+                in.pointerUp(0, toTouch(world, e.button.x, e.button.y));
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat)
+                if (Key k = keyOf(e.key.keysym.sym); k != Key::None) in.keyDown(k);
+            break;
+        case SDL_KEYUP:
+            if (Key k = keyOf(e.key.keysym.sym); k != Key::None) in.keyUp(k);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                world.platform().screenWidth = context_->width();
+                world.platform().screenHeight = context_->height();
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                world.platform().setPaused(true);
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                world.platform().setPaused(false);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    std::unique_ptr<GlContext> context_;
+    TextEngine text_;
+    bool mouseDown_ = false;
+};
+
 }  // namespace
 
-std::unique_ptr<Display> Display::offscreen(int, int, bool noRender, std::string& error) {
+std::unique_ptr<Display> Display::offscreen(int width, int height, bool noRender, std::string& error) {
     if (noRender) return std::make_unique<NullDisplay>();
-    error = "offscreen rendering is not available in this build";
-    return nullptr;
+    auto context = GlContext::createOffscreen(width, height, error);
+    if (!context) return nullptr;
+    return std::make_unique<GlDisplay>(std::move(context));
 }
 
-std::unique_ptr<Display> Display::window(const std::string&, int, int, std::string& error) {
-    error = "windows are not available in this build";
-    return nullptr;
+std::unique_ptr<Display> Display::window(const std::string& title, int width, int height, std::string& error) {
+    auto context = GlContext::createWindow(title, width, height, true, error);
+    if (!context) return nullptr;
+    context->setVsync(true);
+    return std::make_unique<GlDisplay>(std::move(context));
 }
 
 }  // namespace vx::app

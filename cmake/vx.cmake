@@ -29,7 +29,10 @@ function(vx_test_folder name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "VX_SOURCE_DIR=${PROJECT_SOURCE_DIR};VX_BUILD_DIR=${PROJECT_BINARY_DIR};SDL_AUDIODRIVER=dummy")
+  # Tests find the source and build trees through these macros; SDL's dummy audio driver keeps
+  # them off the machine's sound device.
+  target_compile_definitions(${name} PRIVATE VX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VX_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt, in name order.

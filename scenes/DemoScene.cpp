@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/SummaryReporter.h"
 #include "engine/core/World.h"
 
 namespace vx::scenes {
@@ -22,10 +25,19 @@ public:
 
 // The demo's screen: a title, greetings in several scripts, a tap counter and a clock that a
 // task moves once a second.
-class DemoPanel : public Component {
+class DemoPanel : public Component, public SummaryReporter {
 public:
     int taps = 0;
     int ticks = 0;
+    float draw = 0;  // one random draw, so that the summary shows the seed at work
+
+    void awake() override { draw = world().random().value(); }
+    std::string summaryKey() const override { return "demo"; }
+    void writeSummary(nlohmann::json& out) const override {
+        out["taps"] = taps;
+        out["ticks"] = ticks;
+        out["randomDraw"] = draw;
+    }
 
     void start() override { startTask(tick()); }
 

@@ -83,6 +83,7 @@ private:
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
     int guiDepth_ = 0;
     uint64_t serial_ = 0;  // creation order
+    uint8_t hooks_ = 0;    // which per-frame hooks the concrete class overrides (ComponentHooks.h)
     std::vector<std::pair<std::string, std::function<void(const MessageArg&)>>> handlers_;
 };
 

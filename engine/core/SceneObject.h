@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentHooks.h"
 #include "engine/core/Message.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
@@ -113,6 +114,7 @@ T& SceneObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    c->hooks_ = hooksOf<T>();
     attach(std::move(c));
     return ref;
 }

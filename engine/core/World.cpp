@@ -28,7 +28,6 @@ World::~World() {
     for (auto& o : objects_)
         if (!o->parent()) destroy(o.get());
     processDestroys();
-    prefs_->save();
 }
 
 SceneObject& World::createObject(std::string name, SceneObject* parent) {
@@ -68,6 +67,10 @@ void World::registerComponent(Component& c) {
     static_assert(sizeof(uint64_t) >= sizeof(size_t));
     c.serial_ = components_.empty() ? 1 : components_.back()->serial_ + 1;
     components_.push_back(&c);
+    pendingStart_.push_back(&c);
+    if (c.hooks_ & kHookUpdate) updaters_.push_back(&c);
+    if (c.hooks_ & kHookLateUpdate) lateUpdaters_.push_back(&c);
+    if (c.hooks_ & kHookGui) guiComponents_.push_back(&c);
     SceneObject& o = c.object();
     if (!o.activeInHierarchy()) return;
     if (holdingAwake()) {
@@ -194,24 +197,29 @@ void World::frame() {
 }
 
 void World::runStartsAndUpdates() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            c->start();
-        }
+    // start() runs once, before the first update, for every component that is active by now;
+    // components made during this loop wait for the next frame.
+    size_t pending = pendingStart_.size();
+    bool startedAny = false;
+    for (size_t i = 0; i < pending; ++i) {
+        Component* c = pendingStart_[i];
+        if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        startedAny = true;
+        if (c->hooks_ & kHookStart) c->start();
     }
+    if (startedAny) std::erase_if(pendingStart_, [](const Component* c) { return c->started_; });
+    size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (c->started_ && c->isActiveAndEnabled()) c->update();
     }
 }
 
 void World::runLateUpdates() {
-    size_t n = components_.size();
+    size_t n = lateUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = lateUpdaters_[i];
         if (c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
     }
 }
@@ -220,7 +228,7 @@ void World::runGuiPass() {
     gui_.beginPass(input_, platform_->screenWidth, platform_->screenHeight);
     if (!suspended_) {
         guiOrder_.clear();
-        for (Component* c : components_)
+        for (Component* c : guiComponents_)
             if (c->started_ && c->isActiveAndEnabled()) guiOrder_.push_back(c);
         // Back to front, so the front-most component draws last; creation order breaks ties.
         std::sort(guiOrder_.begin(), guiOrder_.end(), [](const Component* a, const Component* b) {
@@ -269,8 +277,9 @@ void World::processDestroys() {
             for (size_t i = 0; i < o->components_.size(); ++i) teardown(*o->components_[i]);
             o->token_->alive = false;
         }
-        std::erase_if(components_, [](const Component* c) { return !c->token_->alive; });
-        std::erase_if(guiOrder_, [](const Component* c) { return !c->token_->alive; });
+        auto dead = [](const Component* c) { return !c->token_->alive; };
+        for (auto* list : {&components_, &pendingStart_, &updaters_, &lateUpdaters_, &guiComponents_, &guiOrder_})
+            std::erase_if(*list, dead);
         for (Component* c : comps) {
             auto& owned = c->object_->components_;
             if (c->object_->token_->alive)

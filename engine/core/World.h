@@ -153,7 +153,8 @@ private:
     std::vector<std::unique_ptr<WorldSystem>> systems_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_;  // creation order
+    // All components in creation order, and the subsets the frame calls.
+    std::vector<Component*> components_, pendingStart_, updaters_, lateUpdaters_, guiComponents_;
     std::vector<Component*> guiOrder_;
     std::vector<SceneObject*> pendingObjectDestroys_;
     std::vector<Component*> pendingComponentDestroys_;

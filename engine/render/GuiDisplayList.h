@@ -36,7 +36,7 @@ struct GuiCommand {
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wordWrap = false;
     bool alphaBlend = true;
-    std::string source;       // what made it: "label", "button", "box", "texture", "textarea"
+    const char* source = "";  // what made it: "label", "button", "box", "texture", "textarea"
 };
 
 // Reuses its commands from pass to pass so a steady GUI does not allocate.

@@ -1,0 +1,26 @@
+#pragma once
+// The framebuffer every frame is drawn into: RGBA8 colour plus depth and stencil for the 3D
+// passes. Drawing off the window's own buffer keeps the last frame readable after a swap.
+#include <epoxy/gl.h>
+
+namespace vx {
+
+class GlFrameTarget {
+public:
+    GlFrameTarget() = default;
+    ~GlFrameTarget();
+    GlFrameTarget(const GlFrameTarget&) = delete;
+    GlFrameTarget& operator=(const GlFrameTarget&) = delete;
+
+    // Makes it width x height (keeping it when the size is unchanged) and binds it for drawing.
+    void bind(int width, int height);
+    GLuint framebuffer() const { return framebuffer_; }
+
+private:
+    void release();
+
+    GLuint framebuffer_ = 0, colour_ = 0, depthStencil_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace vx

@@ -1,0 +1,231 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace vx {
+
+namespace {
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 colour;
+uniform vec2 viewSize;
+out vec2 fragUv;
+out vec4 fragColour;
+void main() {
+    // GUI pixels, origin top-left and y downwards, to clip space.
+    gl_Position = vec4(position.x / viewSize.x * 2.0 - 1.0, 1.0 - position.y / viewSize.y * 2.0, 0.0, 1.0);
+    fragUv = uv;
+    fragColour = colour;
+})";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec2 fragUv;
+in vec4 fragColour;
+uniform sampler2D image;
+uniform bool alphaOnly;
+out vec4 outColour;
+void main() {
+    vec4 texel = texture(image, fragUv);
+    if (alphaOnly) texel = vec4(1.0, 1.0, 1.0, texel.r);
+    outColour = texel * fragColour;
+})";
+
+bool isUnclipped(const Rect& clip) { return clip == Rect{}; }
+
+}  // namespace
+
+GlRenderer::GlRenderer(GlContext& context, TextEngine& text)
+    : context_(context), text_(text), program_(kVertexShader, kFragmentShader) {
+    viewSizeUniform_ = program_.uniform("viewSize");
+    alphaOnlyUniform_ = program_.uniform("alphaOnly");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    auto attribute = [](GLuint index, GLint size, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 2, offsetof(Vertex, x));
+    attribute(1, 2, offsetof(Vertex, u));
+    attribute(2, 4, offsetof(Vertex, r));
+    glBindVertexArray(0);
+
+    const uint8_t whitePixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GlRenderer::~GlRenderer() {
+    glDeleteTextures(1, &white_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void GlRenderer::beginFrame(int width, int height, Color clearColor) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    frameReady_ = false;
+    target_.bind(width_, height_);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GlRenderer::drawGui(const GuiDisplayList& list) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    program_.use();
+    glUniform2f(viewSizeUniform_, static_cast<float>(width_), static_cast<float>(height_));
+    glUniform1i(program_.uniform("image"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Force the first command to set every piece of state.
+    state_ = BatchState{};
+    state_.texture = ~0u;
+    state_.sw = -1;
+    vertices_.clear();
+
+    list.sortedForDrawing(sorted_);
+    for (const GuiCommand* command : sorted_) drawCommand(*command);
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+GlRenderer::BatchState GlRenderer::stateFor(const GuiCommand& command) const {
+    BatchState s;
+    s.blend = command.alphaBlend;
+    if (!isUnclipped(command.clip)) {
+        // GL scissor boxes count rows from the bottom.
+        int x0 = static_cast<int>(std::floor(command.clip.x));
+        int x1 = static_cast<int>(std::ceil(command.clip.xMax()));
+        int y0 = static_cast<int>(std::floor(command.clip.y));
+        int y1 = static_cast<int>(std::ceil(command.clip.yMax()));
+        s.scissor = true;
+        s.sx = x0;
+        s.sy = height_ - y1;
+        s.sw = std::max(0, x1 - x0);
+        s.sh = std::max(0, y1 - y0);
+    }
+    return s;
+}
+
+void GlRenderer::drawCommand(const GuiCommand& command) {
+    BatchState state = stateFor(command);
+    if (state.scissor && (state.sw == 0 || state.sh == 0)) return;
+    if (command.kind == GuiCommandKind::Text) {
+        drawText(command, state);
+        return;
+    }
+    state.texture = command.texture ? textures_.get(command.texture) : white_;
+    setState(state);
+    const Rect& uv = command.uv;
+    pushQuad(command.rect, command.matrix, uv.x, uv.y + uv.height, uv.x + uv.width, uv.y, command.color);
+}
+
+void GlRenderer::drawText(const GuiCommand& command, BatchState state) {
+    int size = std::max(1, command.fontSize);
+    const TextLayout& layout =
+        text_.layoutText(command.text, size, command.rect.width, command.alignment, command.wordWrap);
+    float top = command.rect.y + alignedTop(layout, command.rect.height, command.alignment);
+    state.texture = atlas_.texture();
+    state.alphaOnly = true;
+    state.blend = true;
+    setState(state);
+    for (const TextLine& line : layout.lines) {
+        for (const ShapedGlyph& g : line.shaped.glyphs) {
+            const AtlasGlyph* slot = atlas_.find(text_, g.face, g.glyph, size);
+            if (!slot) {
+                // The atlas is full: draw what uses it, then start it over.
+                flush();
+                atlas_.reset();
+                slot = atlas_.find(text_, g.face, g.glyph, size);
+                if (!slot) continue;  // larger than the whole atlas
+            }
+            if (slot->width == 0 || slot->height == 0) continue;
+            float x = std::round(command.rect.x + line.x + g.x) + static_cast<float>(slot->left);
+            float y = std::round(top + line.baseline + g.y) - static_cast<float>(slot->top);
+            Rect quad{x, y, static_cast<float>(slot->width), static_cast<float>(slot->height)};
+            pushQuad(quad, command.matrix, slot->u0, slot->v0, slot->u1, slot->v1, command.color);
+        }
+    }
+}
+
+void GlRenderer::setState(const BatchState& state) {
+    if (state == state_) return;
+    flush();
+    glUniform1i(alphaOnlyUniform_, state.alphaOnly ? 1 : 0);
+    if (state.blend) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    if (state.scissor) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(state.sx, state.sy, state.sw, state.sh);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    state_ = state;
+}
+
+void GlRenderer::pushQuad(const Rect& rect, const Affine2& m, float u0, float vTop, float u1, float vBottom, Color c) {
+    Vec2 tl = m.apply({rect.x, rect.y});
+    Vec2 tr = m.apply({rect.xMax(), rect.y});
+    Vec2 bl = m.apply({rect.x, rect.yMax()});
+    Vec2 br = m.apply({rect.xMax(), rect.yMax()});
+    Vertex a{tl.x, tl.y, u0, vTop, c.r, c.g, c.b, c.a};
+    Vertex b{tr.x, tr.y, u1, vTop, c.r, c.g, c.b, c.a};
+    Vertex d{bl.x, bl.y, u0, vBottom, c.r, c.g, c.b, c.a};
+    Vertex e{br.x, br.y, u1, vBottom, c.r, c.g, c.b, c.a};
+    vertices_.insert(vertices_.end(), {a, b, e, a, e, d});
+}
+
+void GlRenderer::flush() {
+    if (vertices_.empty()) return;
+    // Bound here, not in setState(): uploads between commands bind other textures.
+    glBindTexture(GL_TEXTURE_2D, state_.texture);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    vertices_.clear();
+}
+
+void GlRenderer::endFrame() {
+    if (!context_.offscreen()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, context_.width(), context_.height(), GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
+    }
+    textures_.sweep();
+    frameReady_ = true;
+}
+
+bool GlRenderer::readPixels(Texture& out) {
+    if (!frameReady_) return false;
+    out.resize(width_, height_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // GL rows start at the bottom, as Texture's do.
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba().data());
+    out.apply();
+    return true;
+}
+
+}  // namespace vx

@@ -1,0 +1,33 @@
+#pragma once
+// Rasterised glyphs (8-bit coverage) keyed by face, glyph and pixel size.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/text/FontLibrary.h"
+
+namespace vx {
+
+struct GlyphBitmap {
+    int width = 0, height = 0;
+    int left = 0;  // from the glyph origin to the bitmap's left edge
+    int top = 0;   // from the baseline up to the bitmap's top row
+    std::vector<uint8_t> alpha;  // rows top to bottom, width bytes each
+};
+
+class GlyphCache {
+public:
+    explicit GlyphCache(FontLibrary& fonts, size_t capacity = 4096) : fonts_(fonts), capacity_(capacity) {}
+
+    // The reference stays valid until the next call (a full cache starts over).
+    const GlyphBitmap& get(int face, uint32_t glyph, int pixelSize);
+
+private:
+    GlyphBitmap rasterize(int face, uint32_t glyph, int pixelSize);
+
+    FontLibrary& fonts_;
+    size_t capacity_;
+    std::unordered_map<uint64_t, GlyphBitmap> glyphs_;
+};
+
+}  // namespace vx

@@ -1,0 +1,137 @@
+// Runs the vantorix binary as a user would: flags, exit codes, summaries, replays.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Options.h"
+#include "tests/support/TempDir.h"
+
+extern char** environ;
+
+namespace vx::test {
+namespace {
+
+struct RunResult {
+    int code = -1;
+    std::string err;
+};
+
+std::string appPath() { return std::string(VX_BUILD_DIR) + "/app/vantorix"; }
+
+RunResult runApp(const std::vector<std::string>& args, const std::filesystem::path& dir) {
+    std::string errFile = (dir / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> all = {appPath()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    RunResult r;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream in(errFile);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    r.err = ss.str();
+    return r;
+}
+
+nlohmann::json readJson(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return nlohmann::json::parse(in);
+}
+
+void writeFile(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
+
+TEST(AppOptions, BadFlagsNameTheProblem) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;
+    };
+    std::vector<Case> cases = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--seconds"}, "--seconds"},
+        {{"--seconds", "-3"}, "--seconds"},
+        {{"--size", "12by4"}, "--size"},
+        {{"--seed", "x"}, "--seed"},
+        {{"--screenshot-every", "1"}, "directory"},
+    };
+    for (const Case& c : cases) {
+        auto r = app::parseOptions(c.args);
+        EXPECT_FALSE(r.options.has_value()) << c.fragment;
+        EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+    }
+    auto ok = app::parseOptions({"--headless", "--size", "320x480", "--scene", "demo", "--seed", "9"});
+    ASSERT_TRUE(ok.options.has_value());
+    EXPECT_EQ(ok.options->width, 320);
+    EXPECT_EQ(ok.options->seed, 9u);
+}
+
+TEST(AppRun, ExitCodesForBadInput) {
+    TempDir dir;
+    writeFile(dir.path() / "bad.txt", "0.5 tap 10 10\n1.0 fly 3\n");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* fragment;
+    };
+    std::vector<Case> cases = {
+        {{"--frobnicate"}, 2, "unknown option"},
+        {{"--no-render", "--input", (dir.path() / "bad.txt").string()}, 2, "bad.txt:2: unknown command 'fly'"},
+        {{"--no-render", "--input", (dir.path() / "missing.txt").string()}, 2, "cannot read"},
+        {{"--no-render", "--scene", "nowhere"}, 2, "unknown scene 'nowhere'"},
+        {{"--help"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        RunResult r = runApp(c.args, dir.path());
+        EXPECT_EQ(r.code, c.code) << c.args[0];
+        EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
+        if (c.code == 2) {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        }
+    }
+}
+
+TEST(AppRun, SameSeedAndInputGiveTheSameSummaryAndARecordingReplays) {
+    TempDir dir;
+    auto p = dir.path();
+    writeFile(p / "taps.txt", "0.5 tap 270 700\n1.0 tap 270 700\n1.5 tap 10 10\n2.0 key space\n");
+    auto summaryOf = [&](const std::vector<std::string>& extra, const char* name) {
+        std::vector<std::string> args = {"--no-render", "--seconds", "3", "--seed", "42",
+                                         "--data-dir", (p / "data").string(), "--summary", (p / name).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        RunResult r = runApp(args, p);
+        EXPECT_EQ(r.code, 0) << r.err;
+        nlohmann::json s = readJson(p / name);
+        s.erase("timing");
+        return s;
+    };
+    auto first = summaryOf({"--input", (p / "taps.txt").string(), "--record", (p / "rec.txt").string()}, "a.json");
+    auto second = summaryOf({"--input", (p / "taps.txt").string()}, "b.json");
+    auto replay = summaryOf({"--input", (p / "rec.txt").string()}, "c.json");
+    auto otherSeed = summaryOf({"--input", (p / "taps.txt").string(), "--seed", "43"}, "d.json");
+    EXPECT_EQ(first["demo"]["taps"], 2);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first, replay);
+    EXPECT_NE(first["demo"]["randomDraw"], otherSeed["demo"]["randomDraw"]);
+}
+
+}  // namespace
+}  // namespace vx::test

@@ -5,17 +5,16 @@
 
 namespace vx {
 
-World& Component::world() const { return object_->world(); }
 const std::string& Component::objectName() const { return object_->name(); }
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && object_->activeInHierarchy();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     world().componentEnabledChanged(*this);
-}
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && object_->activeInHierarchy();
 }
 
 TaskId Component::startTask(Task task) {

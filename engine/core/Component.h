@@ -28,7 +28,7 @@ public:
     virtual ~Component() = default;
 
     SceneObject& object() const { return *object_; }
-    World& world() const;
+    World& world() const { return *world_; }
     const std::string& objectName() const;
 
     bool enabled() const { return enabled_; }
@@ -75,6 +75,7 @@ private:
     friend class World;
 
     SceneObject* object_ = nullptr;
+    World* world_ = nullptr;  // the object's world, kept here because every update asks for it
     LifeTokenPtr token_ = std::make_shared<LifeToken>();
     bool enabled_ = true;
     bool awoken_ = false;

@@ -105,6 +105,7 @@ bool SceneObject::isChildOf(const SceneObject& ancestor) const {
 void SceneObject::attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.object_ = this;
+    ref.world_ = world_;
     components_.push_back(std::move(c));
     world_->registerComponent(ref);
 }

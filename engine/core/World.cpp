@@ -8,6 +8,11 @@
 
 namespace vx {
 
+namespace {
+// Component::isActiveAndEnabled() without the call, for the frame's loops over every component.
+bool runnable(const Component* c, const SceneObject* o) { return c->enabled() && !c->isDestroyed() && o->activeInHierarchy(); }
+}  // namespace
+
 World::World(WorldConfig config)
     : random_(config.seed),
       clock_(config.clock ? std::move(config.clock) : std::make_unique<FixedStepClock>()),
@@ -212,7 +217,7 @@ void World::runStartsAndUpdates() {
     size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updaters_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->update();
+        if (c->started_ && runnable(c, c->object_)) c->update();
     }
 }
 
@@ -220,7 +225,7 @@ void World::runLateUpdates() {
     size_t n = lateUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = lateUpdaters_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
+        if (c->started_ && runnable(c, c->object_)) c->lateUpdate();
     }
 }
 

@@ -1,0 +1,72 @@
+#include "engine/ui/UiImage.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/UiRawImage.h"
+#include "tests/engine/ui/UiTestScene.h"
+
+namespace vx::test {
+namespace {
+
+struct FillCase {
+    UiFillMethod method;
+    UiFillOrigin origin;
+    float amount;
+    Rect rect;  // of a 200 x 100 image at (100, 200)
+    Rect uv;
+};
+
+class ImageFill : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(ImageFill, ShowsInTheCommandsRectAndUv) {
+    const FillCase& c = GetParam();
+    TestWorld w;
+    UiSystem& ui = addUi(w);
+    Canvas& canvas = makeCanvas(w, "HUD", 0);
+    UiImage& image = makeBox(w, canvas.object(), "bar", {100, 200, 200, 100}).addComponent<UiImage>();
+    image.texture = std::make_shared<Texture>(4, 4);
+    image.type = UiImageType::Filled;
+    image.fillMethod = c.method;
+    image.fillOrigin = c.origin;
+    image.fillAmount = c.amount;
+    w.runFrames(1);
+    ASSERT_EQ(ui.displayList().size(), 1u);
+    const GuiCommand& cmd = ui.displayList()[0];
+    EXPECT_EQ(cmd.kind, GuiCommandKind::Texture);
+    EXPECT_EQ(cmd.texture, image.texture);
+    EXPECT_EQ(cmd.rect, c.rect);
+    EXPECT_EQ(cmd.uv, c.uv);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, ImageFill,
+    ::testing::Values(
+        FillCase{UiFillMethod::Horizontal, UiFillOrigin::Left, 0.25f, {100, 200, 50, 100}, {0, 0, 0.25f, 1}},
+        FillCase{UiFillMethod::Horizontal, UiFillOrigin::Right, 0.25f, {250, 200, 50, 100}, {0.75f, 0, 0.25f, 1}},
+        FillCase{UiFillMethod::Vertical, UiFillOrigin::Bottom, 0.5f, {100, 250, 200, 50}, {0, 0, 1, 0.5f}},
+        FillCase{UiFillMethod::Vertical, UiFillOrigin::Top, 0.5f, {100, 200, 200, 50}, {0, 0.5f, 1, 0.5f}},
+        FillCase{UiFillMethod::Horizontal, UiFillOrigin::Left, 1.5f, {100, 200, 200, 100}, {0, 0, 1, 1}}));
+
+TEST(UiImage, EmptyFillDrawsNothingAndInactivePanelsHideTheirTree) {
+    TestWorld w;
+    UiSystem& ui = addUi(w);
+    Canvas& canvas = makeCanvas(w, "HUD", 0);
+    SceneObject& panel = makeBox(w, canvas.object(), "panel", {0, 0, 540, 960});
+    UiImage& bar = makeBox(w, panel, "bar", {0, 0, 100, 10}).addComponent<UiImage>();
+    bar.type = UiImageType::Filled;
+    bar.fillAmount = 0;
+    UiRawImage& raw = makeBox(w, panel, "scorePlane", {10, 20, 30, 40}).addComponent<UiRawImage>();
+    raw.uvRect = {0.5f, 0, 0.5f, 1};
+    raw.color = {1, 0, 0, 1};
+    w.runFrames(1);
+    ASSERT_EQ(ui.displayList().size(), 1u);
+    EXPECT_EQ(ui.displayList()[0].uv, raw.uvRect);
+    EXPECT_EQ(ui.displayList()[0].color, raw.color);
+
+    w->find("panel")->setActive(false);
+    w.runFrames(1);
+    EXPECT_TRUE(ui.displayList().empty());
+}
+
+}  // namespace
+}  // namespace vx::test

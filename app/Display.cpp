@@ -7,6 +7,7 @@
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/text/TextEngine.h"
+#include "engine/ui/UiInputDispatcher.h"
 
 namespace vx::app {
 
@@ -41,6 +42,11 @@ public:
             if (e.type == SDL_QUIT) return false;
             handle(world, e);
         }
+        // Text input is on only while a UI input field has the focus, so that letter keys
+        // stay game keys otherwise.
+        UiInputDispatcher* ui = UiInputDispatcher::current(world);
+        bool typing = ui && ui->wantsTextInput();
+        if (typing != SDL_IsTextInputActive()) typing ? SDL_StartTextInput() : SDL_StopTextInput();
         return true;
     }
 
@@ -79,6 +85,16 @@ private:
         }
     }
 
+    // Backspace and Return edit the focused text field; true when the key was used so.
+    static bool editKey(World& world, SDL_Keycode k) {
+        UiInputDispatcher* ui = UiInputDispatcher::current(world);
+        if (!ui || !ui->wantsTextInput()) return false;
+        if (k == SDLK_BACKSPACE) ui->backspace();
+        else if (k == SDLK_RETURN) ui->submit();
+        else return false;
+        return true;
+    }
+
     void handle(World& world, const SDL_Event& e) {
         Input& in = world.input();
         switch (e.type) {
@@ -97,7 +113,11 @@ private:
                 in.pointerUp(0, toTouch(world, e.button.x, e.button.y));
             }
             break;
+        case SDL_TEXTINPUT:
+            if (UiInputDispatcher* ui = UiInputDispatcher::current(world)) ui->typeText(e.text.text);
+            break;
         case SDL_KEYDOWN:
+            if (SDL_IsTextInputActive() && editKey(world, e.key.keysym.sym)) break;
             if (!e.key.repeat)
                 if (Key k = keyOf(e.key.keysym.sym); k != Key::None) in.keyDown(k);
             break;

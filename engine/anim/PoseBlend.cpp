@@ -1,0 +1,42 @@
+#include "engine/anim/PoseBlend.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+
+namespace vx {
+
+void PoseBlend::add(const Pose& pose, float weight) {
+    for (const BonePose& bone : pose) {
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.path == bone.path; });
+        if (it == entries_.end()) {
+            entries_.push_back({bone.path, bone.localPosition, bone.localRotation, weight});
+            continue;
+        }
+        const float total = it->weight + weight;
+        const float t = weight / total;
+        it->position = lerp(it->position, bone.localPosition, t);
+        it->rotation = slerp(it->rotation, bone.localRotation, t);
+        it->weight = total;
+    }
+}
+
+void PoseBlend::apply(SceneObject& root, std::unordered_map<std::string, Ref<SceneObject>>& cache) const {
+    for (const Entry& e : entries_) {
+        SceneObject* bone = findBone(root, e.path, cache);
+        if (!bone) continue;
+        bone->localPosition = e.position;
+        bone->localRotation = e.rotation;
+    }
+}
+
+SceneObject* findBone(SceneObject& root, const std::string& path, std::unordered_map<std::string, Ref<SceneObject>>& cache) {
+    auto it = cache.find(path);
+    if (it != cache.end())
+        if (SceneObject* cached = it->second.get(); cached && cached->isChildOf(root)) return cached;
+    SceneObject* found = root.findChild(path);
+    cache[path] = ref(found);
+    return found;
+}
+
+}  // namespace vx

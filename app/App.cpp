@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
+#include "engine/systems/StandardSystems.h"
 #include "scenes/BuildList.h"
 
 namespace vx::app {
@@ -105,6 +106,7 @@ int run(const Options& options) {
     else config.clock = std::make_unique<RealClock>();
     config.renderer = display->makeRenderer();
     World world(std::move(config));
+    addStandardSystems(world, {display->textEngine(), !headless});
     world.setBuildList(scenes::makeBuildList());
 
     std::optional<int> scene = resolveScene(world, options.scene);

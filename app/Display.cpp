@@ -25,6 +25,7 @@ public:
     explicit GlDisplay(std::unique_ptr<GlContext> context) : context_(std::move(context)) {}
 
     std::unique_ptr<Renderer> makeRenderer() override { return std::make_unique<GlRenderer>(*context_, text_); }
+    TextEngine* textEngine() override { return &text_; }
 
     void attach(World& world) override {
         if (context_->offscreen()) return;

@@ -8,6 +8,7 @@
 
 namespace vx {
 class World;
+class TextEngine;
 }
 
 namespace vx::app {
@@ -19,6 +20,8 @@ public:
     static std::unique_ptr<Display> offscreen(int width, int height, bool noRender, std::string& error);
 
     virtual std::unique_ptr<Renderer> makeRenderer() = 0;
+    // The text engine the renderer draws with, for the UI layer to share; null without one.
+    virtual TextEngine* textEngine() { return nullptr; }
     virtual void attach(World&) {}
     // Moves platform events into the world; false when the user closed the window.
     virtual bool pumpEvents(World&) { return true; }

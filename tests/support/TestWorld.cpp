@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/systems/StandardSystems.h"
+
 namespace vx::test {
 
 TestWorld::TestWorld(TestWorldOptions options) : options_(options) { make(); }
@@ -17,6 +19,7 @@ void TestWorld::make() {
     config.echoLog = options_.echoLog;
     config.clock = std::make_unique<FixedStepClock>(options_.step);
     world_ = std::make_unique<World>(std::move(config));
+    if (options_.standardSystems) addStandardSystems(*world_);
 }
 
 void TestWorld::restart() { make(); }

@@ -19,6 +19,7 @@ struct TestWorldOptions {
     int screenWidth = 540;
     int screenHeight = 960;
     bool echoLog = false;
+    bool standardSystems = false;  // network, UI, physics, silent audio, analytics, 3D scene
 };
 
 class TestWorld {

@@ -73,6 +73,7 @@ void GlRenderer::beginFrame(int width, int height, Color clearColor) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     frameReady_ = false;
+    frameStats_ = {};
     target_.bind(width_, height_);
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);

@@ -21,6 +21,7 @@
 #include "engine/render/gl/GlFrameTarget.h"
 #include "engine/render/gl/GlGlyphAtlas.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlSceneRenderer.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/text/TextEngine.h"
 
@@ -34,6 +35,10 @@ public:
 
     const char* name() const override { return "opengl"; }
     void beginFrame(int width, int height, Color clearColor) override;
+    void drawScene(const SceneDrawList& list) override {
+        target_.bind(width_, height_);
+        frameStats_ += scene_.draw(list, width_, height_);
+    }
     void drawGui(const GuiDisplayList& list) override;
     void endFrame() override;
     // The frame finished by the last endFrame(); false before the first one and while drawing.
@@ -68,6 +73,7 @@ private:
     GLuint vao_ = 0, vbo_ = 0, white_ = 0;
     GlFrameTarget target_;
     GlTextureCache textures_;
+    GlSceneRenderer scene_{textures_};
     GlGlyphAtlas atlas_;
     BatchState state_;
     std::vector<Vertex> vertices_;

@@ -1,0 +1,37 @@
+#include "engine/render/RenderComponent.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+
+namespace vx {
+
+void RenderComponent::setSharedMaterial(MaterialPtr m) {
+    if (materials.empty()) materials.push_back(std::move(m));
+    else materials.front() = std::move(m);
+}
+
+MaterialPtr RenderComponent::material() {
+    if (materials.empty()) materials.push_back(std::make_shared<Material>());
+    if (materials.front() != ownMaterial_) {
+        ownMaterial_ = materials.front() ? std::make_shared<Material>(*materials.front()) : std::make_shared<Material>();
+        materials.front() = ownMaterial_;
+    }
+    return ownMaterial_;
+}
+
+Bounds RenderComponent::worldBounds() const {
+    const MeshPtr& mesh = drawnMesh();
+    if (!mesh) return {object().position(), {}};
+    if (drawsInWorldSpace()) return mesh->bounds;
+    const Mat4 m = object().localToWorld();
+    const Bounds& local = mesh->bounds;
+    Bounds out{m.transformPoint(local.center), {}};
+    for (int corner = 0; corner < 8; ++corner) {
+        Vec3 sign{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f};
+        out.encapsulate(m.transformPoint(local.center + scale(local.extents, sign)));
+    }
+    return out;
+}
+
+}  // namespace vx

@@ -1,0 +1,140 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderComponent.h"
+
+namespace vx {
+
+namespace {
+
+float brightness(const DrawLight& l) { return l.color.r + l.color.g + l.color.b; }
+
+// True when a sphere lies wholly outside one of the six planes of the view volume
+// (planes taken from the rows of projection x view).
+bool outsideView(const Mat4& vp, Vec3 center, float radius) {
+    for (int plane = 0; plane < 6; ++plane) {
+        int row = plane / 2;
+        float sign = plane % 2 == 0 ? 1.0f : -1.0f;
+        float a = vp.at(3, 0) + sign * vp.at(row, 0);
+        float b = vp.at(3, 1) + sign * vp.at(row, 1);
+        float c = vp.at(3, 2) + sign * vp.at(row, 2);
+        float d = vp.at(3, 3) + sign * vp.at(row, 3);
+        float length = std::sqrt(a * a + b * b + c * c);
+        if (length > 0 && (a * center.x + b * center.y + c * center.z + d) / length < -radius) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+RenderSystem& RenderSystem::of(World& world) {
+    if (auto* s = world.system<RenderSystem>()) return *s;
+    return world.addSystem(std::make_unique<RenderSystem>());
+}
+
+RenderSettings& RenderSystem::settings(const World& world) { return settings_[world.activeScene().handle]; }
+
+void RenderSystem::afterFrame(World& world) {
+    // Settings belong to their scene: drop those of scenes that have been unloaded.
+    const int active = world.activeScene().handle;
+    std::erase_if(settings_, [active](const auto& item) { return item.first != active; });
+}
+
+void RenderSystem::renderScene(World& world, Renderer& renderer) {
+    buildDrawList(world, Camera::screenAspect(world));
+    renderer.drawScene(list_);
+}
+
+void RenderSystem::buildDrawList(World& world, float aspect) {
+    list_.clear();
+    entries_.clear();
+    Camera* camera = Camera::main(world);
+    if (!camera) return;
+    list_.hasCamera = true;
+    list_.view = camera->viewMatrix();
+    list_.projection = camera->projectionMatrix(aspect);
+    list_.cameraPosition = camera->object().position();
+    list_.clearColor = camera->backgroundColor;
+    const RenderSettings& s = settings(world);
+    list_.ambientLight = s.ambientLight;
+    list_.fog = s;
+    gatherLights(world);
+    gatherEntries(world, *camera);
+    buildItems();
+}
+
+void RenderSystem::gatherLights(World& world) {
+    lightComponents_.clear();
+    world.findObjectsOfType<Light>(lightComponents_);
+    for (const Light* light : lightComponents_) {
+        if (!light->enabled() || light->intensity <= 0) continue;
+        Color c = light->color;
+        list_.lights.push_back({light->direction(), {c.r * light->intensity, c.g * light->intensity, c.b * light->intensity, 1}});
+    }
+    if (static_cast<int>(list_.lights.size()) > SceneDrawList::kMaxLights) {
+        std::stable_sort(list_.lights.begin(), list_.lights.end(),
+                         [](const DrawLight& a, const DrawLight& b) { return brightness(a) > brightness(b); });
+        list_.lights.resize(SceneDrawList::kMaxLights);
+    }
+}
+
+void RenderSystem::gatherEntries(World& world, const Camera& camera) {
+    renderers_.clear();
+    world.findObjectsOfType<RenderComponent>(renderers_);
+    const Mat4 viewProjection = list_.projection * list_.view;
+    for (RenderComponent* r : renderers_) {
+        if (!r->enabled()) continue;
+        r->prepareForCamera(camera);
+        addEntries(*r, list_.cameraPosition, viewProjection);
+    }
+}
+
+void RenderSystem::addEntries(const RenderComponent& r, Vec3 cameraPosition, const Mat4& viewProjection) {
+    const MeshPtr& mesh = r.drawnMesh();
+    if (!mesh || mesh->vertexCount() == 0 || r.materials.empty()) return;
+    const Mat4 matrix = r.drawsInWorldSpace() ? Mat4::identity() : r.object().localToWorld();
+    const Bounds world = r.worldBounds();
+    if (outsideView(viewProjection, world.center, world.extents.length())) return;
+    const Vec3 toCamera = world.center - cameraPosition;
+    const float distance = dot(toCamera, toCamera);
+    for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
+        if (mesh->triangleCount(sub) == 0) continue;
+        const size_t slot = std::min(static_cast<size_t>(sub), r.materials.size() - 1);
+        const MaterialPtr& material = r.materials[slot];
+        if (!material) continue;
+        entries_.push_back({&mesh, &material, sub, static_cast<int>(material->renderQueue()),
+                            static_cast<int>(material->shader), distance, matrix});
+    }
+}
+
+void RenderSystem::buildItems() {
+    order_.clear();
+    for (const Entry& e : entries_) order_.push_back(&e);
+    std::sort(order_.begin(), order_.end(), [](const Entry* a, const Entry* b) {
+        if (a->queue != b->queue) return a->queue < b->queue;
+        if (a->queue == static_cast<int>(RenderQueue::Transparent) && a->distance != b->distance)
+            return a->distance > b->distance;
+        if (a->shader != b->shader) return a->shader < b->shader;
+        if (a->material->get() != b->material->get()) return a->material->get() < b->material->get();
+        if (a->mesh->get() != b->mesh->get()) return a->mesh->get() < b->mesh->get();
+        return a->subMesh < b->subMesh;
+    });
+    for (const Entry* e : order_) {
+        DrawItem* last = list_.items.empty() ? nullptr : &list_.items.back();
+        if (last && last->mesh.get() == e->mesh->get() && last->material.get() == e->material->get() &&
+            last->subMesh == e->subMesh) {
+            ++last->instanceCount;
+        } else {
+            list_.items.push_back({*e->mesh, *e->material, e->subMesh,
+                                   static_cast<uint32_t>(list_.instanceMatrices.size()), 1});
+        }
+        list_.instanceMatrices.push_back(e->matrix);
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,58 @@
+#pragma once
+// Gathers the 3D scene every frame into a SceneDrawList and hands it to the renderer:
+// the main camera (Camera::main), the enabled lights, the active scene's RenderSettings and
+// every enabled renderer on an active object with its world matrix. Renderers sharing mesh,
+// sub-mesh and material become one instanced draw; transparent ones are sorted back to front
+// by distance from the camera. Renderers whose bounds lie outside the camera's view are left
+// out. The lists are reused, so a steady frame allocates nothing.
+#include <map>
+#include <vector>
+
+#include "engine/core/WorldSystem.h"
+#include "engine/render/SceneDrawList.h"
+
+namespace vx {
+
+class Camera;
+class Light;
+class RenderComponent;
+
+class RenderSystem final : public WorldSystem {
+public:
+    // The world's render system, added to it when missing.
+    static RenderSystem& of(World& world);
+
+    // The settings of the world's active scene, made with the defaults on first use.
+    RenderSettings& settings(const World& world);
+
+    // Builds the draw list without drawing (renderScene() does this, then draws).
+    void buildDrawList(World& world, float aspect);
+    const SceneDrawList& drawList() const { return list_; }
+
+    void renderScene(World& world, Renderer& renderer) override;
+    void afterFrame(World& world) override;
+
+private:
+    struct Entry {
+        const MeshPtr* mesh;          // owned by the renderer for the frame
+        const MaterialPtr* material;  // likewise
+        int subMesh;
+        int queue;
+        int shader;
+        float distance;  // squared, from the camera
+        Mat4 matrix;
+    };
+    void gatherLights(World& world);
+    void gatherEntries(World& world, const Camera& camera);
+    void addEntries(const RenderComponent& renderer, Vec3 cameraPosition, const Mat4& viewProjection);
+    void buildItems();
+
+    SceneDrawList list_;
+    std::vector<Entry> entries_;
+    std::vector<RenderComponent*> renderers_;
+    std::vector<Light*> lightComponents_;
+    std::vector<const Entry*> order_;
+    std::map<int, RenderSettings> settings_;  // by scene handle
+};
+
+}  // namespace vx

@@ -1,0 +1,68 @@
+// The UI layer through the OpenGL backend, offscreen: a canvas with a text, a half-filled image
+// and a button, checked at chosen pixels.
+#include <gtest/gtest.h>
+
+#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/text/TextEngine.h"
+#include "engine/ui/UiText.h"
+#include "tests/engine/ui/UiTestScene.h"
+
+namespace vx::test {
+namespace {
+
+bool near(Color a, Color b) {
+    return std::fabs(a.r - b.r) < 0.02f && std::fabs(a.g - b.g) < 0.02f && std::fabs(a.b - b.b) < 0.02f;
+}
+
+TEST(UiScreenshot, CanvasWithTextFilledImageAndButton) {
+    std::string error;
+    auto context = GlContext::createOffscreen(240, 160, error);
+    ASSERT_TRUE(context) << error;
+    TextEngine text;
+    TestWorld w({1.0 / 60.0, 1, 240, 160, false, false});
+    w->setRenderer(std::make_unique<GlRenderer>(*context, text));
+    w->clearColor = Color::white();
+    w->addSystem(std::make_unique<UiSystem>(&text));
+    w->createObject("UI Dispatcher").addComponent<UiInputDispatcher>();
+    Canvas& canvas = makeCanvas(w, "HUD", 0);
+
+    UiImage& bar = makeBox(w, canvas.object(), "bar", {10, 10, 100, 20}).addComponent<UiImage>();
+    bar.color = {0, 0, 1, 1};
+    bar.type = UiImageType::Filled;
+    bar.fillMethod = UiFillMethod::Horizontal;
+    bar.fillOrigin = UiFillOrigin::Left;
+    bar.fillAmount = 0.5f;
+
+    int clicks = 0;
+    UiButton& button = makeButton(w, canvas.object(), "button", {10, 50, 100, 40}, clicks);
+    button.object().getComponent<UiImage>()->color = {0, 0.8f, 0, 1};
+    button.normalColor = Color::white();
+
+    UiText& label = makeBox(w, canvas.object(), "label", {120, 50, 110, 40}).addComponent<UiText>();
+    label.text = "<color=#ff0000ff>Score</color>";
+    label.fontSize = 24;
+    label.color = Color::black();
+
+    w.runFrames(2);
+    Texture shot;
+    ASSERT_TRUE(w->renderer().readPixels(shot));
+    auto at = [&](int x, int y) { return shot.getPixel(x, shot.height() - 1 - y); };
+    EXPECT_TRUE(near(at(30, 20), {0, 0, 1, 1})) << "filled half of the bar";
+    EXPECT_TRUE(near(at(90, 20), Color::white())) << "empty half of the bar";
+    EXPECT_TRUE(near(at(60, 70), {0, 0.8f, 0, 1})) << "button";
+    int red = 0;
+    for (int y = 50; y < 90; ++y)
+        for (int x = 120; x < 230; ++x) {
+            Color c = at(x, y);
+            red += c.r > 0.8f && c.g < 0.3f && c.b < 0.3f;
+        }
+    EXPECT_GT(red, 20) << "the marked-up text is drawn in red";
+
+    // The button takes a tap on the screen where it is drawn.
+    w.tap({60, 70});
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace vx::test

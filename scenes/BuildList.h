@@ -4,6 +4,11 @@
 
 namespace vx::scenes {
 
-BuildList makeBuildList();
+// How the app wants its scenes: with the game's autopilot playing, for headless runs.
+struct SceneOptions {
+    bool autopilot = false;
+};
+
+BuildList makeBuildList(const SceneOptions& options = {});
 
 }  // namespace vx::scenes

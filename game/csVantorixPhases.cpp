@@ -1,0 +1,225 @@
+// The GUI phases of the game (title, tutorial, countdown, running, dead, end panel, retry
+// countdown), the retry through the ad player and the start of a run.
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/pool/Pool.h"
+#include "game/MobileSkySystem.h"
+#include "game/csVantorix.h"
+
+namespace vx {
+
+namespace {
+constexpr float kPageDropSpeed = 1600;      // pixels per second while a page drops in
+constexpr float kCountdownStart = 15;       // the countdown runs from 15 to 19 s
+constexpr float kCountdownEnd = 19;
+constexpr float kRetryCountdownStart = 15;  // the retry jumps straight to the countdown
+}  // namespace
+
+void csVantorix::onGui() {
+    world().gui().skin.label.alignment = TextAnchor::UpperCenter;
+    if (startMenu && !startButtonPressed)
+        handleTitleScreen();
+    else if (startMenu)
+        handleTutorial();
+    else if (m_player && m_player_stat)
+        handleRunningGui();
+    else
+        handleDeadGui();
+}
+
+bool csVantorix::invisibleButton(const char* caption) {
+    Gui& g = world().gui();
+    Color saved = g.color;
+    g.color = {1, 1, 1, 0};
+    bool clicked = g.button({0, 0, static_cast<float>(g.screenWidth()), static_cast<float>(g.screenHeight())}, caption);
+    g.color = saved;
+    return clicked;
+}
+
+void csVantorix::handleTitleScreen() {
+    if (!AdButtonsActivated) setCrossPromotionButtons(true);
+    AdButtonsActivated = true;
+    Gui& g = world().gui();
+    if (start_4)
+        g.drawTexture({0, 0, static_cast<float>(g.screenWidth()), static_cast<float>(g.screenHeight())}, start_4,
+                      ScaleMode::ScaleAndCrop, false);
+    // The autopilot taps through the title screen so that a headless run plays.
+    if (invisibleButton("start") || test) {
+        startButtonPressed = true;
+        enterPhase(GamePhase::Tutorial);
+    }
+}
+
+void csVantorix::drawPage(const TexturePtr& page, float slideOffset) {
+    Gui& g = world().gui();
+    Rect r{20 * GUIsF.y, (slideOffset + 20) * GUIsF.x, static_cast<float>(g.screenWidth()) - 40 * GUIsF.y,
+           static_cast<float>(g.screenHeight()) - 200 * GUIsF.x};
+    g.drawTexture(r, page, ScaleMode::ScaleToFit, false);
+}
+
+void csVantorix::drawCountdown(float t) {
+    const TexturePtr* image = nullptr;
+    if (t > 15 && t < 16) image = &count_3;
+    else if (t > 16 && t < 17) image = &count_2;
+    else if (t > 17 && t < 18) image = &count_1;
+    else if (t > 18 && t < 19) image = &count_go;
+    if (!image || !*image) return;
+    Rect r{700 * GUIsF.y, 700 * GUIsF.x, 500 * GUIsF.y, 500 * GUIsF.x};
+    world().gui().drawTexture(r, *image, ScaleMode::ScaleToFit, false);
+}
+
+void csVantorix::handleTutorial() {
+    if (!AdButtonsActivated) setCrossPromotionButtons(true);
+    AdButtonsActivated = true;
+
+    float t0 = m_resetTimer;
+    float offset = std::min(t0 <= 1.2f ? t0 * kPageDropSpeed - kPageDropSpeed : 0.0f, 0.0f);
+    m_resetTimer += world().time().deltaTime();
+
+    if (!tryagainButtonPressed && (invisibleButton("start") || test)) {
+        tryagainButtonPressed = true;
+        if (start_additional_explanation_3) m_resetTimer = 30.1f;
+        else if (start_additional_explanation_2) m_resetTimer = 25.1f;
+        else if (start_additional_explanation_1) m_resetTimer = 20.1f;
+        else m_resetTimer = 15.1f;
+    }
+    float t = m_resetTimer;
+
+    if (t < 5) drawPage(start_1, offset);
+    else if (t < 10) drawPage(start_2, offset);
+    else if (t > 10 && t < 15) drawPage(start_3, offset);
+    else if (start_additional_explanation_1 && t > 15 && t < 20) drawPage(start_additional_explanation_1, offset);
+    else if (start_additional_explanation_2 && t > 20 && t < 25) drawPage(start_additional_explanation_2, offset);
+    else if (start_additional_explanation_3 && t > 25 && t < 30) drawPage(start_additional_explanation_3, offset);
+    else if (t < kCountdownEnd) {
+        // A frame that lands exactly on a window's edge shows nothing; it must not start the run.
+        if (t > kCountdownStart) enterPhase(GamePhase::Countdown);
+        drawCountdown(t);
+    } else {
+        startFirstRun();
+    }
+}
+
+void csVantorix::startFirstRun() {
+    startMenu = false;
+    m_resetTimer = 0;
+    CreatePlayer();
+    resetSkyTime();
+    tryagainButtonPressed = false;
+}
+
+void csVantorix::handleRunningGui() {
+    drawRunningHud();
+    if (playPanel) playPanel->setActive(true);
+    if (AdButtonsActivated) setCrossPromotionButtons(false);
+    AdButtonsActivated = false;
+}
+
+void csVantorix::handleDeadGui() {
+    if (!AdButtonsActivated) setCrossPromotionButtons(true);
+    AdButtonsActivated = true;
+    m_resetTimer += world().time().deltaTime();
+    if (m_resetTimer <= showTimeEndGame) {
+        enterPhase(GamePhase::EndDelay);
+        return;
+    }
+    showEndPanel(!tryagainButtonPressed);
+    if (!tryagainButtonPressed) {
+        enterPhase(GamePhase::EndPanel);
+        if (panel) panel->setActive(true);
+        // The autopilot taps "try again" once per end panel.
+        bool autopilotTap = test && !autopilotRetried_;
+        if (invisibleButton("try again") || autopilotTap) {
+            autopilotRetried_ = true;
+            VorlaneVideoAds();
+        }
+    }
+    if (tryagainButtonPressed) {
+        enterPhase(GamePhase::RetryCountdown);
+        float t = m_resetTimer;
+        if (t > 15 && t < 16) {
+            m_dieReason.clear();
+            if (panel) panel->setActive(false);
+        }
+        drawCountdown(t);
+        if (t > kCountdownEnd) {
+            startMenu = false;
+            tryagainButtonPressed = false;
+            CreatePlayer();
+            m_resetTimer = 0;
+        }
+    }
+}
+
+void csVantorix::VorlaneVideoAds() {
+    if (SceneObject* ads = world().find("VorlaneVideoAds"))
+        ads->sendMessage("VorlaneShowVideoAd", MessageArg{ref(object())});
+    else
+        OnTryAgainButtonPressed();
+}
+
+void csVantorix::VorlaneVideoAdFinished(bool /*finished*/) {
+    // An answer only means something while the end panel waits for it; a late or repeated
+    // answer must not tear the track down under a countdown or a running runner.
+    if (startMenu || tryagainButtonPressed || (m_player && m_player_stat)) return;
+    OnTryAgainButtonPressed();
+}
+
+void csVantorix::OnTryAgainButtonPressed() {
+    tryagainButtonPressed = true;
+    DestroyAllCells();
+    resetAndDespawnRagdoll();
+    CreateCells();
+    m_resetTimer = kRetryCountdownStart;
+    resetSkyTime();
+}
+
+void csVantorix::CreatePlayer() {
+    OptimizeGame();
+    Pool* p = pool();
+    if (p && m_player && m_player->activeInHierarchy()) p->despawn(m_player.get());
+    m_player = p ? ref(p->spawn(m_playerPrefab)) : Ref<SceneObject>{};
+    setUpRunner();
+    m_player_stat = true;
+    commitRun();
+    if (m_playerRagDoll && m_playerRagDoll->activeInHierarchy()) resetAndDespawnRagdoll();
+    if (BonusUndestructableStart) activateEffectChildren(BonusUndestructableStart, false);
+    undestructableTimeLeft = 0;
+    autopilotRetried_ = false;
+    currentRun_ = RunRecord{};
+    currentRun_.startTime = world().time().time();
+    enterPhase(GamePhase::Running);
+}
+
+void csVantorix::resetAndDespawnRagdoll() {
+    SceneObject* ragdoll = m_playerRagDoll.get();
+    if (!ragdoll) return;
+    resetBodies(ragdoll);
+    if (Pool* p = pool()) p->despawn(ragdoll);
+}
+
+void csVantorix::resetSkyTime() {
+    if (!weatherSphere) return;
+    if (auto* sky = weatherSphere->getComponentInChildren<MobileSkySystem>(true)) sky->setTime();
+}
+
+void csVantorix::setCrossPromotionButtons(bool enabled) {
+    // The button objects carry only their promotion component, so switching the object's
+    // components switches exactly that one.
+    auto setAll = [enabled](SceneObject* o) {
+        for (const auto& c : o->components()) c->setEnabled(enabled);
+    };
+    if (AdButtonSpotAndroid) setAll(AdButtonSpotAndroid.get());
+    if (AdButtonSpotFreeIOS) setAll(AdButtonSpotFreeIOS.get());
+    if (AdButtonSocialNetwork)
+        for (SceneObject* child : AdButtonSocialNetwork->children()) setAll(child);
+}
+
+void csVantorix::enterPhase(GamePhase p) {
+    if (!phaseHistory_.empty() && phase_ == p) return;
+    phase_ = p;
+    phaseHistory_.push_back({p, world().time().time()});
+}
+
+}  // namespace vx

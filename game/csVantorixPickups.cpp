@@ -1,0 +1,306 @@
+// Coins, land mines, enemies and bonuses: placed on each new cell by chance, and resolved
+// every frame by the runner's distance to them (no colliders take part).
+#include <cmath>
+#include <vector>
+
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/pool/Pool.h"
+#include "engine/render/RenderComponent.h"
+#include "game/csVantorix.h"
+
+namespace vx {
+
+using enCellDir = csVantorix::enCellDir;
+using enCellType = csVantorix::enCellType;
+using enCellTheme = csVantorix::enCellTheme;
+
+namespace {
+constexpr float kCoinReach = 0.3f;
+constexpr float kMineReach = 0.2f;
+constexpr float kBonusReach = 0.2f;
+constexpr float kEnemyReach = 0.3f;
+constexpr float kLaneWidth = 0.3f;
+
+Color coinTint(int draw) {
+    if (draw < 16) return {0, 0, 1, 1};
+    if (draw < 32) return {0, 1, 0, 1};
+    if (draw < 48) return {1, 0, 0, 1};
+    if (draw < 64) return {1, 1, 0, 1};
+    if (draw < 80) return {1, 0, 1, 1};
+    return {0, 1, 1, 1};
+}
+
+bool contains(const std::string& haystack, const Prefab& p) {
+    return p && haystack.find(p->name) != std::string::npos;
+}
+}  // namespace
+
+float csVantorix::laneOffsetOf(const stCell& cell) {
+    int lane = world().random().range(-1, 1);
+    if (cell.CellType == enCellType::LedgeRight) {
+        if (cell.CellDirection == enCellDir::North) lane = 1;
+        if (cell.CellDirection == enCellDir::East) lane = -1;
+    } else if (cell.CellType == enCellType::LedgeLeft) {
+        if (cell.CellDirection == enCellDir::North) lane = -1;
+        if (cell.CellDirection == enCellDir::East) lane = 1;
+    }
+    return static_cast<float>(lane) * kLaneWidth;
+}
+
+Vec3 csVantorix::sideways(const stCell& cell, float offset) const {
+    bool crossways = cell.CellDirection == enCellDir::East || cell.CellDirection == enCellDir::West;
+    return crossways ? Vec3{0, 0, offset} : Vec3{offset, 0, 0};
+}
+
+Vec3 csVantorix::alongHeading(const stCell& cell, float fraction) const {
+    return cell.CellPosition + stepOf(cell.CellDirection) * (fraction * m_cellSpacing - 0.5f * m_cellSpacing);
+}
+
+Quat csVantorix::faceRunnerRotation(enCellDir dir) const {
+    switch (dir) {
+        case enCellDir::North: return Quat::euler(0, 180, 0);
+        case enCellDir::East: return Quat::euler(0, 270, 0);
+        case enCellDir::West: return Quat::euler(0, 90, 0);
+        default: return Quat::identity();
+    }
+}
+
+void csVantorix::CreateLandMine(const CellPtr& cell) {
+    Random& rnd = world().random();
+    const stCell& c = *cell;
+    if (!(rnd.value() < bombQuantity && indexOfCell(cell) > 2 && c.CellType == enCellType::Run && !isCornerCell(cell)))
+        return;
+    Pool* p = pool();
+    if (!p) return;
+    Quat rot = c.CellDirection == enCellDir::South ? Quat::identity() : Quat::euler(0, yawOf(c.CellDirection), 0);
+    const bool stone = c.CellTheme == enCellTheme::Stone;
+    if (stone) {
+        Vec3 extra{0, 0.1f, 0};
+        if (bombFlexiblePosition) {
+            float r = rnd.range(-BombPositionRange, BombPositionRange);
+            extra = c.CellDirection == enCellDir::North ? Vec3{r, 0.1f, 0} : Vec3{0, 0.1f, r};
+        }
+        if (SceneObject* mine = p->spawn(m_LandMine, c.CellPosition + Vec3{0, bombHeight, 0} + extra, rot))
+            cell->m_mines.push_back(ref(mine));
+    }
+    Vec3 base = c.CellPosition + Vec3{0, stone ? 1.0f : -5.0f, 0};
+    float s = m_cellSpacing;
+    Quat signRot = Quat::identity();
+    switch (c.CellDirection) {
+        case enCellDir::North: base.x -= 0.085f * s; base.z -= 0.6f * s; break;
+        case enCellDir::East: base.x -= 0.6f * s; base.z += 0.085f * s; signRot = Quat::euler(0, 90, 0); break;
+        case enCellDir::West: base.x += 0.6f * s; base.z += 0.085f * s; signRot = Quat::euler(0, 270, 0); break;
+        default: break;
+    }
+    if (base.y > 0)
+        if (SceneObject* sign = p->spawn(m_LandMineSign, base, signRot)) cell->m_deco.push_back(ref(sign));
+}
+
+void csVantorix::CreateCoins(const CellPtr& cell) {
+    Random& rnd = world().random();
+    if (rnd.value() <= 0.25f) return;
+    Pool* p = pool();
+    if (!p) return;
+    const stCell& c = *cell;
+    const Vec3 side = sideways(c, laneOffsetOf(c));
+    const bool arc = c.CellType == enCellType::JumpGap || c.CellType == enCellType::JumpObstacle;
+    for (int i = 0; i < 5; ++i) {
+        const float f = 0.5f + 0.1f * static_cast<float>(i);
+        Vec3 pos = alongHeading(c, f);
+        pos.y = m_coinHeight + 0.1f;
+        if (arc) {
+            pos.y += jumpHeight / 9 * 5 + std::sin(10 * f) * 0.1f;
+            if (c.CellType == enCellType::JumpObstacle) pos.y += (jumpHeight - jumpLowHeight) / -9 * 5;
+            // The arc starts earlier than the row on plain ground.
+            if (c.CellDirection == enCellDir::East) pos.x -= m_cellSpacing / 5;
+            if (c.CellDirection == enCellDir::North) pos.z -= m_cellSpacing / 5;
+        }
+        pos += side;
+
+        Prefab chosen = m_GoldCoin;
+        bool tint = false;
+        int tintDraw = 0;
+        if (m_GoldCoin2) {
+            int d = rnd.range(0, 100);
+            chosen = d < 16 ? m_GoldCoin : d < 32 ? m_GoldCoin1 : d < 48 ? m_GoldCoin2 : d < 64 ? m_GoldCoin3 : m_GoldCoin;
+        } else if (gingerbreadRun || changeColorCoins) {
+            tint = true;
+            tintDraw = rnd.range(0, 100);
+        }
+        Quat rot = Quat::euler(goldCoinX, (goldCoinY + 360) / (f + 0.5f), goldCoinZ);
+        SceneObject* coin = p->spawn(chosen, pos, rot);
+        if (!coin) continue;
+        if (tint)
+            if (auto* r = coin->getComponentInChildren<RenderComponent>(true))
+                if (MaterialPtr m = r->material()) m->color = coinTint(tintDraw);
+        killAllAnimations(coin);
+        cell->m_coins.push_back(ref(coin));
+    }
+}
+
+void csVantorix::CreateEnemies(const CellPtr& cell) {
+    const stCell& c = *cell;
+    if (c.CellType == enCellType::JumpGap || c.CellType == enCellType::JumpObstacle) return;
+    Random& rnd = world().random();
+    if (!(rnd.value() < enemiesQuantity)) return;
+    Quat rot = faceRunnerRotation(c.CellDirection);
+    Vec3 side = sideways(c, laneOffsetOf(c));
+    float r = rnd.range(0.1f, 0.4f);
+    if (rnd.value() <= 0.5f) r = rnd.range(0.6f, 0.95f);
+    Vec3 pos = alongHeading(c, r);
+    pos.y = enemiesHeight;
+    pos += side;
+    const Prefab& chosen = Enemies[static_cast<size_t>(rnd.range(0, static_cast<int>(Enemies.size())))];
+    Pool* p = pool();
+    SceneObject* enemy = p ? p->spawn(chosen, pos, rot) : nullptr;
+    if (!enemy) return;
+    killAllAnimations(enemy);
+    cell->m_enemies.push_back(ref(enemy));
+}
+
+void csVantorix::CreateBonus(const CellPtr& cell) {
+    const stCell& c = *cell;
+    if (c.CellType == enCellType::JumpGap || c.CellType == enCellType::JumpObstacle) return;
+    if (c.CellModel && (contains(c.CellModel->name(), m_Bridge_LTile) || contains(c.CellModel->name(), m_LTile))) return;
+    Random& rnd = world().random();
+    if (!(rnd.value() < bonusQuantity)) return;
+    Quat rot = faceRunnerRotation(c.CellDirection);
+    Vec3 side = sideways(c, laneOffsetOf(c));
+    float r = rnd.range(0.1f, 0.4f);
+    if (rnd.value() <= 0.5f) r = rnd.range(0.6f, 0.95f);
+    Vec3 pos = alongHeading(c, r);
+    pos.y = bonusHeight;
+    pos += side;
+    int kind = rnd.range(1, 4);
+    const Prefab& chosen = kind == 1 ? BonusUndestructable : kind == 2 ? BonusSlowSpeedDown : BonusMoreSpeed;
+    if (!chosen) return;
+    Pool* p = pool();
+    SceneObject* bonus = p ? p->spawn(chosen, pos, rot) : nullptr;
+    if (!bonus) return;
+    killAllParticles(bonus);
+    cell->m_bonus.push_back(ref(bonus));
+}
+
+void csVantorix::UpdateCoins() {
+    if (!m_player || !m_player_stat) return;
+    Pool* p = pool();
+    for (const CellPtr& cell : m_cells) {
+        auto& coins = cell->m_coins;
+        for (int i = static_cast<int>(coins.size()) - 1; i >= 0; --i) {
+            SceneObject* coin = coins[static_cast<size_t>(i)].get();
+            if (!coin || distance(coin->position(), m_player->position()) >= kCoinReach) continue;
+            playAtRunner(m_chingAudio);
+            if (p) p->despawn(coin);
+            coins.erase(coins.begin() + i);
+            m_coinsCollected += 1;
+            actualScorePointsCounter += std::max(ScoreMultiplier, 1.0f) * 50;
+        }
+    }
+}
+
+void csVantorix::UpdateMines() {
+    if (!m_player || !m_player_stat || undestructableTimeLeft > 0) return;
+    Pool* p = pool();
+    for (const CellPtr& cell : m_cells) {
+        auto& mines = cell->m_mines;
+        for (int i = static_cast<int>(mines.size()) - 1; i >= 0; --i) {
+            SceneObject* mine = mines[static_cast<size_t>(i)].get();
+            if (!mine || distance(mine->position(), m_player->position()) >= kMineReach) continue;
+            if (!noExplosion && p) {
+                p->spawn(m_Explosion, m_player->position());
+                p->despawn(mine);
+                mines.erase(mines.begin() + i);
+            }
+            die(true, true, m_explodeAudio, "bomb");
+            return;
+        }
+    }
+}
+
+void csVantorix::UpdateBonus() {
+    if (!m_player || !m_player_stat) return;
+    for (const CellPtr& cell : m_cells) {
+        auto& bonuses = cell->m_bonus;
+        for (int i = static_cast<int>(bonuses.size()) - 1; i >= 0; --i) {
+            SceneObject* bonus = bonuses[static_cast<size_t>(i)].get();
+            if (!bonus || distance(bonus->position(), m_player->position()) >= kBonusReach) continue;
+            bonuses.erase(bonuses.begin() + i);
+            takeBonus(bonus);
+        }
+    }
+}
+
+void csVantorix::takeBonus(SceneObject* bonus) {
+    const std::string name = bonus->name();
+    if (Pool* p = pool()) p->despawn(bonus);
+    if (contains(name, BonusMoreSpeed)) {
+        activateEffectChildren(BonusMoreSpeedStart, true);
+        m_playerRunSpeed = std::clamp(m_playerRunSpeed + addSpeed, 0.5f, maxVelocityPlayer);
+        setDefaultClipSpeed();
+        playAtRunner(BonusMoreSpeedStartAudio);
+    } else if (contains(name, BonusUndestructable)) {
+        activateEffectChildren(BonusUndestructableStart, true);
+        undestructableTimeLeft = undestructableTime;
+        playAtRunner(BonusUndestructableStartAudio);
+    } else if (contains(name, BonusSlowSpeedDown)) {
+        m_playerRunSpeed = std::max(m_playerRunSpeed - substractSpeed, m_playerRunSpeedStart);
+        m_playerRunSpeed = std::clamp(m_playerRunSpeed, 0.5f, maxVelocityPlayer);
+        setDefaultClipSpeed();
+        playAtRunner(BonusSlowSpeedDownStartAudio);
+    }
+}
+
+void csVantorix::UpdateEnemies() {
+    if (!m_player || !m_player_stat || Enemies.empty()) return;
+    for (const CellPtr& cell : m_cells) {
+        auto& enemies = cell->m_enemies;
+        for (int i = static_cast<int>(enemies.size()) - 1; i >= 0; --i) {
+            SceneObject* enemy = enemies[static_cast<size_t>(i)].get();
+            if (!enemy || distance(enemy->position(), m_player->position()) >= kEnemyReach) continue;
+            hitEnemy(enemy);
+        }
+    }
+}
+
+void csVantorix::hitEnemy(SceneObject* enemy) {
+    Rigidbody* standing = enemy->getComponentInChildren<Rigidbody>(true);
+    if (!standing || standing->constraints() == RigidbodyConstraints::None) return;
+    Random& rnd = world().random();
+    if (!m_enemiesDieAudio.empty())
+        playClipAtPoint(world(), m_enemiesDieAudio[static_cast<size_t>(rnd.range(0, static_cast<int>(m_enemiesDieAudio.size())))],
+                        enemy->position());
+    standing->setConstraints(RigidbodyConstraints::None);
+    if (auto* anim = enemy->getComponentInChildren<Animation>(true)) anim->play(chooseAnimation("death"));
+
+    const bool sliding = m_playerSlide > 0;
+    if (!sliding) {
+        std::string attack = chooseAnimation("attack");
+        if (std::fmod(m_enemiesCollected, ScoreMultiplier) == 0 && m_enemiesCollected > 5) {
+            attack = chooseAnimation("powerattack");
+            if (attack == "powerattack") attack = chooseAnimation("attack");
+        }
+        playAnimation(attack, 2 * m_playerRunSpeed, true);
+        m_playerAttack = 10;
+    }
+    float r = rnd.range(-400.0f, 400.0f);
+    switch (m_playerDirection) {
+        case enCellDir::West: standing->addForce({-enemyHitForce, enemyUpForce, r}); break;
+        case enCellDir::East: standing->addForce({enemyHitForce, enemyUpForce, r}); break;
+        case enCellDir::North: standing->addForce({r, enemyUpForce, enemyHitForce}); break;
+        default: break;
+    }
+    if (sliding) {
+        switch (m_playerDirection) {
+            case enCellDir::West: standing->addRelativeTorque({-enemyUpForce, 25, 0}); break;
+            case enCellDir::East: standing->addRelativeTorque({enemyUpForce, 45, 0}); break;
+            case enCellDir::North: standing->addRelativeTorque({35, enemyUpForce, 0}); break;
+            default: break;
+        }
+    }
+    m_enemiesCollected += 1;
+}
+
+}  // namespace vx

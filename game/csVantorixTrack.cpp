@@ -1,0 +1,259 @@
+// The track: a chain of cells on a grid, appended in batches ahead of the runner, dressed
+// once (scenery, obstacle, model, pickups) and removed two places behind the runner.
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/pool/Pool.h"
+#include "game/csVantorix.h"
+
+namespace vx {
+
+using enCellDir = csVantorix::enCellDir;
+using enCellType = csVantorix::enCellType;
+using enCellTheme = csVantorix::enCellTheme;
+
+namespace {
+constexpr float kTurnChance = 0.65f;  // a new cell turns when a draw exceeds this
+
+enCellDir turnedHeading(enCellDir from, float lastTurnDir) {
+    bool negative = lastTurnDir < 0;
+    switch (from) {
+        case enCellDir::North: return negative ? enCellDir::West : enCellDir::East;
+        case enCellDir::East: return negative ? enCellDir::North : enCellDir::South;
+        case enCellDir::West: return negative ? enCellDir::South : enCellDir::North;
+        case enCellDir::South: return negative ? enCellDir::East : enCellDir::West;
+        default: return from;
+    }
+}
+}  // namespace
+
+Vec3 csVantorix::stepOf(enCellDir dir) {
+    switch (dir) {
+        case enCellDir::North: return {0, 0, 1};
+        case enCellDir::East: return {1, 0, 0};
+        case enCellDir::West: return {-1, 0, 0};
+        case enCellDir::South: return {0, 0, -1};
+        default: return {};
+    }
+}
+
+float csVantorix::yawOf(enCellDir dir) {
+    switch (dir) {
+        case enCellDir::East: return 90;
+        case enCellDir::West: return 270;
+        case enCellDir::South: return 180;
+        default: return 0;
+    }
+}
+
+csVantorix::CellPtr csVantorix::neighbourOn(const stCell& cell, enCellDir side) {
+    switch (side) {
+        case enCellDir::North: return cell.NeighbourN.lock();
+        case enCellDir::East: return cell.NeighbourE.lock();
+        case enCellDir::West: return cell.NeighbourW.lock();
+        case enCellDir::South: return cell.NeighbourS.lock();
+        default: return nullptr;
+    }
+}
+
+int csVantorix::indexOfCell(const CellPtr& cell) const {
+    auto it = std::find(m_cells.begin(), m_cells.end(), cell);
+    return it == m_cells.end() ? -1 : static_cast<int>(it - m_cells.begin());
+}
+
+void csVantorix::CreateCells() {
+    auto first = std::make_shared<stCell>(Vec3{0, m_tileBaseHeightRuin, 0}, enCellDir::North, enCellType::Run);
+    m_cells.push_back(first);
+    if (Pool* p = pool()) first->CellModel = ref(p->spawn(m_ITile, first->CellPosition, Quat::identity(), &object()));
+    aimCameraAtFirstCell();
+    CreateNewCellsIfNeeded(true);
+}
+
+void csVantorix::CreateNewCellsIfNeeded(bool ForceCreate) {
+    int p = indexOfCell(m_playerCell);
+    int n = static_cast<int>(m_cells.size());
+    if (n == 0) return;
+    if (ForceCreate || (p >= n - m_maxCells && m_playerTimer > 0.5f)) {
+        CreateNextCell(m_cells.back(), n - 3);
+        // Index loop: dressing a gap may retheme later cells but never adds or removes any.
+        for (size_t i = static_cast<size_t>(n); i < m_cells.size(); ++i) dressCell(m_cells[i]);
+    }
+    int runner = indexOfCell(m_playerCell);
+    if (ForceCreate || runner < 3) return;
+    for (int i = runner - 2; i >= 0; --i) {
+        CellPtr cell = m_cells[static_cast<size_t>(i)];
+        if (!cell->Visited || cell == m_playerCell) continue;
+        removeCell(*cell);
+        m_cells.erase(m_cells.begin() + i);
+    }
+}
+
+void csVantorix::dressCell(const CellPtr& cell) {
+    CreateScenery(cell);
+    CreateObstacle(cell);
+    CreateCellModel(cell);
+    CreateLandMine(cell);
+    CreateCoins(cell);
+    if (!Enemies.empty()) CreateEnemies(cell);
+    if (BonusMoreSpeed || BonusSlowSpeedDown || BonusUndestructable) CreateBonus(cell);
+}
+
+bool csVantorix::CreateNextCell(const CellPtr& previous, int cellCount) {
+    if (cellCount >= m_maxCells) return false;
+    Vec3 pos = previous->CellPosition + stepOf(previous->CellDirection) * m_cellSpacing;
+    pos.y = m_tileBaseHeightRuin;
+    auto cell = std::make_shared<stCell>(pos, previous->CellDirection, enCellType::Run);
+    if (cellCount > 2 && world().random().value() > kTurnChance) {
+        float d = m_lastTurnDir;
+        m_lastTurnDir = -d;
+        cell->CellDirection = turnedHeading(previous->CellDirection, d);
+    }
+    switch (previous->CellDirection) {
+        case enCellDir::North: previous->NeighbourN = cell; cell->NeighbourS = previous; break;
+        case enCellDir::South: previous->NeighbourS = cell; cell->NeighbourN = previous; break;
+        case enCellDir::East: previous->NeighbourE = cell; cell->NeighbourW = previous; break;
+        case enCellDir::West: previous->NeighbourW = cell; cell->NeighbourE = previous; break;
+        default: break;
+    }
+    m_cells.push_back(cell);
+    CreateNextCell(cell, cellCount + 1);
+    return true;
+}
+
+void csVantorix::CreateObstacle(const CellPtr& cell) {
+    if (cell->CellType != enCellType::Run) return;
+    Random& rnd = world().random();
+    auto sameHeading = [&](const CellPtr& a, const CellPtr& b) {
+        return a && b && a->CellDirection == cell->CellDirection && b->CellDirection == cell->CellDirection;
+    };
+    int kind = -1;
+    enCellDir dir = cell->CellDirection;
+    if ((dir == enCellDir::North || dir == enCellDir::South) &&
+        sameHeading(cell->NeighbourN.lock(), cell->NeighbourS.lock()) && rnd.value() > 0.5f)
+        kind = rnd.range(0, 4);
+    if ((dir == enCellDir::East || dir == enCellDir::West) &&
+        sameHeading(cell->NeighbourE.lock(), cell->NeighbourW.lock()) && rnd.value() > 0.1f)
+        kind = rnd.range(0, 4);
+
+    switch (kind) {
+        case 0: {
+            cell->CellType = enCellType::JumpGap;
+            if (rnd.value() > 0.5f) {
+                int at = indexOfCell(cell);
+                for (size_t i = static_cast<size_t>(at) + 1; i < m_cells.size(); ++i) {
+                    stCell& later = *m_cells[i];
+                    bool toBridge = later.CellTheme == enCellTheme::Stone;
+                    later.CellTheme = toBridge ? enCellTheme::Bridge : enCellTheme::Stone;
+                    later.CellPosition.y = toBridge ? m_tileBaseHeightBridge : m_tileBaseHeightRuin;
+                }
+            }
+            break;
+        }
+        case 1:
+            cell->CellType = rnd.value() >= 0.5f ? enCellType::LedgeLeft : enCellType::LedgeRight;
+            break;
+        case 2:
+            cell->CellType = enCellType::JumpObstacle;
+            cell->CellPosition.y = m_tileBaseHeightRuin;
+            break;
+        case 3:
+            cell->CellType = enCellType::DuckObstacle;
+            cell->CellPosition.y = m_tileBaseHeightRuin;
+            break;
+        default: break;
+    }
+}
+
+Prefab csVantorix::sceneryTemplate(int draw, float p) {
+    switch (draw) {
+        case 0: return m_Rock1;
+        case 1: return m_Rock2;
+        case 2: return m_Rock3;
+        case 3: return m_Rock4;
+        case 4: return world().random().value() > p ? m_Column : m_Rock1;
+        case 5: return world().random().value() > p ? m_Tree : m_Rock2;
+        case 6: return m_Ruin1;
+        default: return m_Ruin2;
+    }
+}
+
+void csVantorix::spawnScenerySide(const CellPtr& cell, Vec3 step, float p) {
+    Random& rnd = world().random();
+    if (rnd.value() <= 0.25f) return;
+    Prefab chosen = sceneryTemplate(rnd.range(0, 8), p);
+    if (!chosen) return;
+    Vec3 pos = cell->CellPosition + step * (m_cellSpacing * rnd.range(minDistanceSceneryObjects, maxDistanceSceneryObjects));
+    pos.y = heightSceneryObjects;
+    Quat rot = Quat::euler(0, static_cast<float>(rnd.range(0, 3)) * 90.0f, 0);
+    if (Pool* pl = pool())
+        if (SceneObject* o = pl->spawn(chosen, pos, rot, &object())) cell->m_deco.push_back(ref(o));
+}
+
+void csVantorix::CreateScenery(const CellPtr& cell) {
+    if (m_cells.empty() || cell == m_cells.back()) return;
+    Random& rnd = world().random();
+    const stCell& c = *cell;
+    bool archDraw = rnd.value() > archQuantity;
+    bool freeSides = false;
+    switch (c.CellDirection) {
+        case enCellDir::North: freeSides = !c.NeighbourE.lock() && !c.NeighbourW.lock(); break;
+        case enCellDir::East: freeSides = !c.NeighbourS.lock(); break;
+        case enCellDir::West: freeSides = !c.NeighbourN.lock() && !c.NeighbourS.lock(); break;
+        case enCellDir::South: freeSides = true; break;
+        default: break;
+    }
+    if (archDraw && freeSides && m_Arch) {
+        float y = c.CellTheme == enCellTheme::Bridge ? m_tileBaseHeightRuin : c.CellPosition.y;
+        bool crossways = c.CellDirection == enCellDir::East || c.CellDirection == enCellDir::West;
+        if (Pool* pl = pool())
+            if (SceneObject* o = pl->spawn(m_Arch, {c.CellPosition.x, y, c.CellPosition.z}, Quat::euler(0, crossways ? 90.0f : 0.0f, 0)))
+                cell->m_deco.push_back(ref(o));
+    }
+    if (!c.NeighbourW.lock()) spawnScenerySide(cell, {-1, 0, 0}, 0.2f);
+    if (!c.NeighbourE.lock()) spawnScenerySide(cell, {1, 0, 0}, 0.2f);
+    if (!c.NeighbourN.lock()) spawnScenerySide(cell, {0, 0, 1}, 0.75f);
+    if (!c.NeighbourS.lock()) spawnScenerySide(cell, {0, 0, -1}, 0.75f);
+}
+
+bool csVantorix::isCornerCell(const CellPtr& cell) const {
+    if (!cell) return false;
+    switch (cell->CellDirection) {
+        case enCellDir::North: return cell->NeighbourE.lock() || cell->NeighbourW.lock();
+        case enCellDir::East:
+        case enCellDir::West: return cell->NeighbourN.lock() || cell->NeighbourS.lock();
+        default: return false;
+    }
+}
+
+void csVantorix::despawnAll(std::vector<Ref<SceneObject>>& list) {
+    Pool* p = pool();
+    for (auto& o : list)
+        if (p && o) p->despawn(o.get());
+    list.clear();
+}
+
+void csVantorix::resetAndDespawnEnemy(SceneObject* enemy) {
+    if (!enemy) return;
+    resetBodies(enemy);
+    if (auto* body = enemy->getComponent<Rigidbody>()) body->setConstraints(RigidbodyConstraints::FreezePositionY);
+    if (Pool* p = pool()) p->despawn(enemy);
+}
+
+void csVantorix::removeCell(stCell& cell) {
+    despawnAll(cell.m_deco);
+    despawnAll(cell.m_coins);
+    despawnAll(cell.m_mines);
+    despawnAll(cell.m_bonus);
+    for (auto& e : cell.m_enemies) resetAndDespawnEnemy(e.get());
+    cell.m_enemies.clear();
+    if (Pool* p = pool(); p && cell.CellModel) p->despawn(cell.CellModel.get());
+    cell.CellModel.reset();
+}
+
+void csVantorix::DestroyAllCells() {
+    for (auto it = m_cells.rbegin(); it != m_cells.rend(); ++it) removeCell(**it);
+    m_cells = {};
+}
+
+}  // namespace vx

@@ -1,0 +1,338 @@
+#include "scenes/GameScene.h"
+
+#include <memory>
+#include <string>
+
+#include "assets/pictures/PictureSet.h"
+#include "engine/audio/SoundSynth.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/pool/Pool.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/res/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRawImage.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiText.h"
+#include "game/SmoothFollow.h"
+#include "game/csVantorix.h"
+
+namespace vx::scenes {
+
+namespace {
+
+// ---- Pictures and sounds
+
+TexturePtr paintedFallback(std::string_view name) {
+    for (const pictures::Picture& p : pictures::allPictures())
+        if (p.name == name) return pictures::paint(p, nullptr);
+    return nullptr;
+}
+
+struct GameSounds {
+    AudioClipPtr splat, fall, turn, jump, ching, explode, crumble, speedUp, slowDown, shield;
+    std::vector<AudioClipPtr> enemyDie;
+};
+
+GameSounds makeSounds() {
+    GameSounds s;
+    s.splat = makeNoiseBurst(0.35f, 0.6f, 3, "splat");
+    s.fall = makeChirp(700, 140, 0.7f, 0.45f, "fall");
+    s.turn = makeChirp(520, 760, 0.09f, 0.3f, "turn");
+    s.jump = makeChirp(320, 640, 0.18f, 0.4f, "jump");
+    s.ching = makeChirp(1300, 1900, 0.12f, 0.35f, "ching");
+    s.explode = makeNoiseBurst(1.0f, 0.9f, 9, "explode");
+    s.crumble = makeNoiseBurst(0.6f, 0.4f, 17, "crumble");
+    s.speedUp = makeChirp(400, 1300, 0.35f, 0.4f, "speed up");
+    s.slowDown = makeChirp(900, 280, 0.35f, 0.4f, "slow down");
+    s.shield = makeTone(660, 0.4f, 0.35f, "shield");
+    s.enemyDie = {makeNoiseBurst(0.25f, 0.5f, 5, "enemy hit"), makeChirp(420, 180, 0.3f, 0.45f, "enemy groan")};
+    return s;
+}
+
+// ---- The UI layer
+
+SceneObject& uiNode(World& w, std::string name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
+    SceneObject& o = w.createObject(std::move(name), &parent);
+    o.addComponent<RectTransform>().setPinned(anchor, position, size);
+    return o;
+}
+
+UiText& label(World& w, std::string name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size, int fontSize,
+              TextAnchor alignment, std::string text, Color color = Color::white()) {
+    SceneObject& o = uiNode(w, std::move(name), parent, anchor, position, size);
+    auto& t = o.addComponent<UiText>();
+    t.text = std::move(text);
+    t.fontSize = fontSize;
+    t.alignment = alignment;
+    t.color = color;
+    t.raycastTarget = false;
+    return t;
+}
+
+UiImage& image(World& w, std::string name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
+               TexturePtr texture, Color color = Color::white()) {
+    SceneObject& o = uiNode(w, std::move(name), parent, anchor, position, size);
+    auto& img = o.addComponent<UiImage>();
+    img.texture = std::move(texture);
+    img.color = color;
+    img.preserveAspect = true;
+    img.raycastTarget = false;
+    return img;
+}
+
+// The running HUD: coins top left, distance top centre, points top right, the five-segment
+// bonus bar with its multiplier on the left edge. Canvas units are a 1920 x 1080 layout.
+void buildPlayPanel(World& w, SceneObject& hud) {
+    SceneObject& play = w.createObject("playPanel", &hud);
+    play.addComponent<RectTransform>().setStretch();
+    const Color dim{1, 1, 1, 0.75f};
+    const Color plate{0.06f, 0.08f, 0.18f, 0.55f};
+
+    SceneObject& coins = uiNode(w, "coins", play, {0, 0}, {30, 30}, {420, 150});
+    coins.addComponent<UiImage>().color = plate;
+    image(w, "coin icon", coins, {0, 0.5f}, {20, 0}, {90, 90}, generatedPicture(w, "game/icon_coins"));
+    label(w, "actual_score_text_coins", coins, {0, 0}, {125, 10}, {280, 80}, 64, TextAnchor::MiddleLeft, "0");
+    label(w, "best_score_text_coins", coins, {0, 1}, {125, -10}, {280, 50}, 32, TextAnchor::MiddleLeft, "0", dim);
+
+    SceneObject& distance = uiNode(w, "distance", play, {0.5f, 0}, {0, 30}, {460, 150});
+    distance.addComponent<UiImage>().color = plate;
+    image(w, "distance icon", distance, {0, 0.5f}, {20, 0}, {80, 80}, generatedPicture(w, "game/icon_distance"));
+    label(w, "actual_score_text_distance", distance, {0, 0}, {115, 10}, {330, 80}, 64, TextAnchor::MiddleLeft, "0 m");
+    label(w, "best_score_text_distance", distance, {0, 1}, {115, -10}, {330, 50}, 32, TextAnchor::MiddleLeft, "0 m", dim);
+
+    SceneObject& points = uiNode(w, "points", play, {1, 0}, {-30, 30}, {460, 150});
+    points.addComponent<UiImage>().color = plate;
+    image(w, "points icon", points, {0, 0.5f}, {20, 0}, {80, 80}, generatedPicture(w, "game/icon_points"));
+    label(w, "actual_score_text_points", points, {0, 0}, {115, 10}, {330, 80}, 64, TextAnchor::MiddleLeft, "0");
+    image(w, "small coin", points, {0, 1}, {118, -14}, {40, 40}, generatedPicture(w, "game/icon_coins"));
+    label(w, "actual_score_text_coins_points", points, {0, 1}, {168, -10}, {280, 50}, 32, TextAnchor::MiddleLeft, "0", dim);
+
+    // The bonus bar fills from the bottom, one segment per enemy; the caps light with the ends.
+    SceneObject& bar = uiNode(w, "bonus bar", play, {0, 0.5f}, {40, 60}, {90, 520});
+    bar.addComponent<UiImage>().color = plate;
+    auto segment = [&](std::string name, float y, float height, Color color) {
+        UiImage& img = image(w, std::move(name), bar, {0.5f, 1}, {0, -y}, {60, height}, nullptr, color);
+        img.setEnabled(false);
+    };
+    segment("Bonus Bar bottom", 10, 24, {0.95f, 0.75f, 0.2f, 1});
+    const Color shades[5] = {{0.35f, 0.8f, 0.3f, 1}, {0.55f, 0.85f, 0.25f, 1}, {0.8f, 0.85f, 0.2f, 1},
+                             {0.95f, 0.6f, 0.15f, 1}, {0.95f, 0.3f, 0.15f, 1}};
+    for (int i = 0; i < 5; ++i)
+        segment("Bonus Bar " + std::to_string(i + 1), 44 + 84.0f * static_cast<float>(i), 74, shades[i]);
+    segment("Bonus Bar top", 466, 24, {0.95f, 0.75f, 0.2f, 1});
+    label(w, "bonus_bar_multiplier", play, {0, 0.5f}, {40, -260}, {160, 60}, 44, TextAnchor::MiddleLeft, "1 x",
+          {1, 0.85f, 0.3f, 1});
+}
+
+// The end panel: why the run ended, this run against the bests, and the way to try again.
+void buildEndPanel(World& w, SceneObject& hud) {
+    SceneObject& panel = uiNode(w, "panel", hud, {0.5f, 0.5f}, {0, 0}, {1000, 900});
+    image(w, "panel background", panel, {0.5f, 0.5f}, {0, 0}, {1000, 900}, generatedPicture(w, "game/panel_background"))
+        .preserveAspect = false;
+    SceneObject& plane = uiNode(w, "scorePlane", panel, {0.5f, 0}, {0, 40}, {640, 320});
+    auto& picture = plane.addComponent<UiRawImage>();
+    picture.texture = generatedPicture(w, "game/die_3");
+    picture.raycastTarget = false;
+
+    const Color head{1, 0.85f, 0.3f, 1};
+    label(w, "this run", panel, {0, 0}, {420, 380}, {260, 50}, 34, TextAnchor::MiddleCenter, "THIS RUN", head);
+    label(w, "best", panel, {0, 0}, {700, 380}, {260, 50}, 34, TextAnchor::MiddleCenter, "BEST", head);
+    struct Row {
+        const char* icon;
+        const char* title;
+        const char* actual;
+        const char* best;
+    };
+    const Row rows[] = {{"game/icon_coins", "COINS", "actualScoreCoins", "bestScoreCoins"},
+                        {"game/icon_enemies", "ENEMIES", "actualScoreEnemies", "bestScoreEnemies"},
+                        {"game/icon_distance", "DISTANCE", "actualScoreDistance", "bestScoreDistance"},
+                        {"game/icon_points", "POINTS", "actualScore", "bestScore"}};
+    float y = 440;
+    for (const Row& r : rows) {
+        image(w, std::string(r.title) + " icon", panel, {0, 0}, {70, y}, {60, 60}, generatedPicture(w, r.icon));
+        label(w, std::string(r.title) + " title", panel, {0, 0}, {150, y}, {270, 60}, 40, TextAnchor::MiddleLeft, r.title);
+        label(w, r.actual, panel, {0, 0}, {420, y}, {260, 60}, 48, TextAnchor::MiddleCenter, "0");
+        label(w, r.best, panel, {0, 0}, {700, y}, {260, 60}, 48, TextAnchor::MiddleCenter, "0", {1, 1, 1, 0.8f});
+        y += 80;
+    }
+    label(w, "try again hint", panel, {0.5f, 1}, {0, -40}, {900, 70}, 48, TextAnchor::MiddleCenter, "TAP TO TRY AGAIN",
+          {0.5f, 1, 0.5f, 1});
+}
+
+void buildHud(World& w) {
+    SceneObject& hud = w.createObject("HUD");
+    hud.addComponent<vx::Canvas>().sortingOrder = 0;
+    auto& scaler = hud.addComponent<CanvasScaler>();
+    scaler.scaleMode = UiScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1920, 1080};
+    scaler.matchWidthOrHeight = 0.5f;
+    buildPlayPanel(w, hud);
+    buildEndPanel(w, hud);
+}
+
+// ---- The 3D scene
+
+void buildCameraAndLight(World& w) {
+    SceneObject& camera = w.createObject("Main Camera");
+    camera.setPosition({0, 2, -10});
+    auto& cam = camera.addComponent<Camera>();
+    cam.farClipPlane = 1000;
+    cam.backgroundColor = {0.45f, 0.62f, 0.85f, 1};
+    camera.addComponent<SmoothFollow>();
+
+    // A soft fill from the front; the sky's sun and moon give the main light.
+    SceneObject& fill = w.createObject("Directional Light");
+    fill.setEulerAngles({40, 200, 0});
+    auto& light = fill.addComponent<Light>();
+    light.intensity = 0.2f;
+    light.color = {0.9f, 0.92f, 1, 1};
+
+    RenderSettings& settings = RenderSettings::current(w);
+    settings.fog = true;
+    settings.fogMode = FogMode::Linear;
+    settings.fogStartDistance = 40;
+    settings.fogEndDistance = 260;
+}
+
+void setTemplates(csVantorix& g, const models::GameModels& m) {
+    g.m_ITile = m.ITile;
+    g.m_ITileBroken = m.ITileBroken;
+    g.m_ITileBrokenHalf = m.ITileBrokenHalf;
+    g.m_ITile_ObstacleJump = m.ITileObstacleJump;
+    g.m_ITile_ObstacleDuck = m.ITileObstacleDuck;
+    g.m_LTile = m.LTile;
+    g.m_Bridge_ITile = m.bridgeITile;
+    g.m_Bridge_ITileBroken = m.bridgeITileBroken;
+    g.m_Bridge_ITileBrokenHalf = m.bridgeITileBrokenHalf;
+    g.m_Bridge_ITile_ObstacleJump = m.bridgeITileObstacleJump;
+    g.m_Bridge_ITile_ObstacleDuck = m.bridgeITileObstacleDuck;
+    g.m_Bridge_LTile = m.bridgeLTile;
+    g.m_Bridge2Stone_ITile = m.bridge2StoneITile;
+    g.gapItileBrokenAnimation = m.breakAnimation;
+    g.m_Rock1 = m.rock1;
+    g.m_Rock2 = m.rock2;
+    g.m_Rock3 = m.rock3;
+    g.m_Rock4 = m.rock4;
+    g.m_Column = m.column;
+    g.m_Tree = m.tree;
+    g.m_Ruin1 = m.ruin1;
+    g.m_Ruin2 = m.ruin2;
+    g.m_Arch = m.arch;
+    g.m_playerPrefab = m.runner;
+    g.m_ragdollPrefab = m.ragdoll;
+    g.m_GoldCoin = m.goldCoin;
+    g.m_GoldCoin1 = m.goldCoin1;
+    g.m_GoldCoin2 = m.goldCoin2;
+    g.m_GoldCoin3 = m.goldCoin3;
+    g.m_LandMine = m.landMine;
+    g.m_LandMineSign = m.landMineSign;
+    g.m_Explosion = m.explosion;
+    g.Enemies = m.enemies;
+    g.BonusMoreSpeed = m.bonusMoreSpeed;
+    g.BonusSlowSpeedDown = m.bonusSlowSpeedDown;
+    g.BonusUndestructable = m.bonusUndestructable;
+    g.BonusMoreSpeedStart = m.moreSpeedEffect;
+    g.BonusUndestructableStart = m.undestructableEffect;
+    g.BonusUndestructableParticleRemove = {m.undestructableSparkles};
+    g.planeObject = m.waterPlane;
+    g.weatherObject = m.skySphere;
+}
+
+void setClipNames(csVantorix& g) {
+    g.runAnimation = {"run"};
+    g.jumpAnimation = {"jump"};
+    g.lowJumpAnimation = {"lowjump"};
+    g.slideAnimation = {"slide"};
+    g.attackAnimation = {"attack"};
+    g.powerAttackAnimation = {"powerattack"};
+    g.EnemiesAnimation = {"death"};
+}
+
+void setSounds(csVantorix& g, const GameSounds& s) {
+    g.m_splatAudio = s.splat;
+    g.m_fallAudio = s.fall;
+    g.m_turnAudio = s.turn;
+    g.m_jumpAudio = s.jump;
+    g.m_chingAudio = s.ching;
+    g.m_explodeAudio = s.explode;
+    g.m_enemiesDieAudio = s.enemyDie;
+    g.gapItileBrokenAnimationStartAudio = s.crumble;
+    g.BonusMoreSpeedStartAudio = s.speedUp;
+    g.BonusSlowSpeedDownStartAudio = s.slowDown;
+    g.BonusUndestructableStartAudio = s.shield;
+}
+
+void setPictures(csVantorix& g, World& w) {
+    auto pic = [&w](const char* name) { return generatedPicture(w, std::string("game/") + name); };
+    g.start_1 = pic("start_1");
+    g.start_2 = pic("start_2");
+    g.start_3 = pic("start_3");
+    g.start_4 = pic("start_4");
+    g.count_1 = pic("count_1");
+    g.count_2 = pic("count_2");
+    g.count_3 = pic("count_3");
+    g.count_go = pic("count_go");
+    g.die_1 = pic("die_1");
+    g.die_2 = pic("die_2");
+    g.die_3 = pic("die_3");
+    g.die_4 = pic("die_4");
+    g.die_5 = pic("die_5");
+    g.die_6 = pic("die_6");
+    g.progress_score = pic("progress_score");
+    g.emptyTex = pic("emptyTex");
+    g.fullTex = pic("fullTex");
+}
+
+}  // namespace
+
+TexturePtr generatedPicture(World& world, std::string_view name) {
+    Resources& res = world.resources();
+    if (TexturePtr t = res.loadTexture(name)) return t;
+    TexturePtr painted = paintedFallback(name);
+    if (painted) res.addTexture(name, painted);
+    return painted;
+}
+
+models::EnvironmentPictures environmentPictures(World& w) {
+    models::EnvironmentPictures p;
+    auto pic = [&w](const char* name) { return generatedPicture(w, std::string("game/") + name); };
+    p.sky.morning = pic("sky_morning");
+    p.sky.afternoon = pic("sky_afternoon");
+    p.sky.evening = pic("sky_evening");
+    p.sky.night = pic("sky_night");
+    p.sky.ambientGradient = pic("ambient_gradient");
+    p.sky.fogGradient = pic("fog_gradient");
+    p.sky.cloudsTintGradient = pic("clouds_tint_gradient");
+    p.sky.sunGradient = pic("sun_gradient");
+    p.sky.sun = pic("sun");
+    p.sky.moon = pic("moon");
+    p.sky.clouds = {pic("clouds_1"), pic("clouds_2")};
+    p.water = pic("water");
+    return p;
+}
+
+void buildGameScene(World& world, bool autopilot) {
+    if (!world.system<PhysicsSystem>()) world.addSystem(std::make_unique<PhysicsSystem>());
+    if (!world.system<UiSystem>()) world.addSystem(std::make_unique<UiSystem>());
+
+    world.createObject("Pool").addComponent<Pool>();
+    buildCameraAndLight(world);
+    buildHud(world);
+
+    models::GameModels models = models::makeGameModels(environmentPictures(world));
+    SceneObject& gameObject = world.createObject("csVantorix");
+    auto& game = gameObject.addComponent<csVantorix>();
+    game.test = autopilot;
+    setTemplates(game, models);
+    setClipNames(game);
+    setSounds(game, makeSounds());
+    setPictures(game, world);
+}
+
+}  // namespace vx::scenes

@@ -1,0 +1,24 @@
+#pragma once
+// The game scene: the runner game with its pool, camera, light, sky, water, sounds, HUD and
+// end panel, built in code from our generated models and pictures.
+#include <string_view>
+
+#include "assets/models/GameModels.h"
+#include "engine/render/Texture.h"
+
+namespace vx {
+class World;
+}
+
+namespace vx::scenes {
+
+// With autopilot the game plays itself (the main component's `test` flag).
+void buildGameScene(World& world, bool autopilot = false);
+
+// A generated picture by resource name ("game/start_1"): the art generator's file when the
+// build made it, else painted now (without words), so a scene never lacks a picture.
+TexturePtr generatedPicture(World& world, std::string_view name);
+// The pictures the sky sphere and the water plane are made with.
+models::EnvironmentPictures environmentPictures(World& world);
+
+}  // namespace vx::scenes

@@ -16,8 +16,11 @@
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
+#include "engine/net/NetSystem.h"
 #include "engine/systems/StandardSystems.h"
 #include "scenes/BuildList.h"
+#include "server/EmbeddedServer.h"
+#include "web/ServerHosts.h"
 
 namespace vx::app {
 
@@ -96,6 +99,18 @@ int run(const Options& options) {
         return 1;
     }
 
+    std::unique_ptr<server::EmbeddedServer> embedded;
+    std::string serverUrl = options.server;
+    if (serverUrl == "embedded") {
+        try {
+            embedded = std::make_unique<server::EmbeddedServer>(server::EmbeddedServer::Options{VX_SERVER_CONTENT_DIR, {}, false, 1});
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "vantorix: cannot start the embedded server: %s\n", e.what());
+            return 1;
+        }
+        serverUrl = embedded->url();
+    }
+
     WorldConfig config;
     config.dataDir = options.dataDir;
     config.assetsDir = VX_ASSETS_DIR;
@@ -107,7 +122,10 @@ int run(const Options& options) {
     config.renderer = display->makeRenderer();
     World world(std::move(config));
     addStandardSystems(world, {display->textEngine(), !headless});
-    world.setBuildList(scenes::makeBuildList());
+    VorlaneWeb::ServerHosts& hosts = VorlaneWeb::ServerHosts::of(world);
+    hosts.androidAdServer = hosts.androidSslServer = hosts.iosAdServer = hosts.windowsAdServer = serverUrl;
+    if (options.offline) world.system<NetSystem>()->client().setOffline(true);
+    world.setBuildList(scenes::makeBuildList({options.autopilot}));
 
     std::optional<int> scene = resolveScene(world, options.scene);
     if (!scene) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/gl/GlContext.h"
@@ -96,6 +98,17 @@ private:
         return true;
     }
 
+    // A and D tilt the desktop "device" left and right while held, as a phone's accelerometer
+    // would read it; with neither held it lies flat.
+    void tiltKey(Input& in, SDL_Keycode k, bool down) {
+        if (k == SDLK_a) tiltLeft_ = down;
+        else if (k == SDLK_d) tiltRight_ = down;
+        else return;
+        constexpr float kTilt = 0.35f;
+        float x = (tiltRight_ ? kTilt : 0.0f) - (tiltLeft_ ? kTilt : 0.0f);
+        in.setAcceleration({x, 0, -std::sqrt(1 - x * x)});
+    }
+
     void handle(World& world, const SDL_Event& e) {
         Input& in = world.input();
         switch (e.type) {
@@ -121,9 +134,11 @@ private:
             if (SDL_IsTextInputActive() && editKey(world, e.key.keysym.sym)) break;
             if (!e.key.repeat)
                 if (Key k = keyOf(e.key.keysym.sym); k != Key::None) in.keyDown(k);
+            tiltKey(in, e.key.keysym.sym, true);
             break;
         case SDL_KEYUP:
             if (Key k = keyOf(e.key.keysym.sym); k != Key::None) in.keyUp(k);
+            tiltKey(in, e.key.keysym.sym, false);
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -143,6 +158,7 @@ private:
     std::unique_ptr<GlContext> context_;
     TextEngine text_;
     bool mouseDown_ = false;
+    bool tiltLeft_ = false, tiltRight_ = false;
 };
 
 }  // namespace

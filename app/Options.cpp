@@ -36,6 +36,7 @@ const char* usageText() {
            "  --headless              run without a window (offscreen rendering, fixed time step)\n"
            "  --no-render             with --headless: draw nothing at all (null renderer)\n"
            "  --seconds N             stop after N seconds (headless default: 10)\n"
+           "  --autopilot             the game plays itself\n"
            "  --size WxH              screen size in pixels (default 540x960)\n"
            "  --scene NAME|INDEX      scene to open (default: the first of the build list)\n"
            "  --seed N                seed of the random generator (default 1)\n"
@@ -45,6 +46,8 @@ const char* usageText() {
            "  --screenshot-every S DIR  write a PNG every S seconds into DIR\n"
            "  --summary FILE          write a JSON summary of the run\n"
            "  --data-dir DIR          persistent data directory (default: $XDG_DATA_HOME/vantorix)\n"
+           "  --server URL|embedded   the maker's server (default: embedded, on 127.0.0.1)\n"
+           "  --offline               behave as a device without a network connection\n"
            "Exit codes: 0 success, 1 run-time failure, 2 bad command line or input file.\n";
 }
 
@@ -62,6 +65,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--no-render") o.noRender = true;
+        else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--seconds") {
             if (!value(v) || !toDouble(v, o.seconds) || o.seconds <= 0) return fail("--seconds needs a positive number");
         } else if (a == "--size") {
@@ -84,6 +88,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(o.summaryFile)) return fail("--summary needs a file");
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return fail("--data-dir needs a directory");
+        } else if (a == "--server") {
+            if (!value(o.server) || (o.server != "embedded" && o.server.rfind("http://", 0) != 0 &&
+                                     o.server.rfind("https://", 0) != 0))
+                return fail("--server needs an http:// or https:// URL, or 'embedded'");
+            while (o.server.size() > 8 && o.server.back() == '/') o.server.pop_back();
+        } else if (a == "--offline") {
+            o.offline = true;
         } else {
             return fail("unknown option '" + a + "' (see --help)");
         }

@@ -10,6 +10,7 @@ struct Options {
     bool help = false;
     bool headless = false;
     bool noRender = false;
+    bool autopilot = false;
     double seconds = 0;  // 0: until the window closes (headless: 10 s)
     int width = 540, height = 960;
     std::string scene;   // name or index; empty: the first scene
@@ -20,6 +21,8 @@ struct Options {
     std::string screenshotDir;
     std::string summaryFile;
     std::string dataDir;
+    std::string server = "embedded";  // the maker's server: a URL, or "embedded" (in-process)
+    bool offline = false;
     double step = 1.0 / 60.0;  // fixed step of headless runs
 };
 

@@ -133,5 +133,51 @@ TEST(AppRun, SameSeedAndInputGiveTheSameSummaryAndARecordingReplays) {
     EXPECT_NE(first["demo"]["randomDraw"], otherSeed["demo"]["randomDraw"]);
 }
 
+TEST(AppRun, TheGameIsAPureFunctionOfSeedAndInput) {
+    TempDir dir;
+    auto p = dir.path();
+    auto play = [&](const char* name) {
+        RunResult r = runApp({"--headless", "--no-render", "--scene", "game", "--autopilot", "--seconds", "90",
+                              "--seed", "7", "--data-dir", (p / name).string(), "--summary", (p / name).string() + ".json"},
+                             p);
+        EXPECT_EQ(r.code, 0) << r.err;
+        nlohmann::json s = readJson((p / name).string() + ".json");
+        s.erase("timing");
+        return s;
+    };
+    nlohmann::json a = play("a"), b = play("b");
+    EXPECT_FALSE(a["game"]["runs"].empty());
+    EXPECT_EQ(a, b);
+}
+
+TEST(AppRun, TenMinutesOfAutopilotPlaySeveralConsistentRuns) {
+    TempDir dir;
+    auto p = dir.path();
+    RunResult r = runApp({"--headless", "--no-render", "--scene", "game", "--autopilot", "--seconds", "600",
+                          "--data-dir", (p / "data").string(), "--summary", (p / "s.json").string()},
+                         p);
+    ASSERT_EQ(r.code, 0) << r.err;
+    nlohmann::json s = readJson(p / "s.json");
+    EXPECT_EQ(s["errorCount"], 0) << s["errors"];
+    const nlohmann::json& runs = s["game"]["runs"];
+    ASSERT_GE(runs.size(), 3u);
+    float bestDistance = 0;
+    for (const nlohmann::json& run : runs) {
+        float seconds = run["end"].get<float>() - run["start"].get<float>();
+        EXPECT_FLOAT_EQ(run["distance"].get<float>(), 10.0f * run["cells"].get<float>()) << run;
+        // 30 points for every second of running, and more for coins and enemies on top.
+        EXPECT_GE(run["points"].get<float>(), 30.0f * seconds * 0.95f) << run;
+        if (run["coins"] == 0 && run["enemies"] == 0) {
+            EXPECT_NEAR(run["points"].get<float>(), 30.0f * seconds, 30.0f) << run;
+        }
+        EXPECT_FALSE(run["dieReason"].get<std::string>().empty()) << run;
+        bestDistance = std::max(bestDistance, run["distance"].get<float>());
+    }
+    // The last run's values are committed only when a next run starts.
+    float committed = s["game"]["bests"]["m_distanceRun"].get<float>();
+    EXPECT_LE(committed, bestDistance);
+    EXPECT_GT(committed, 0);
+}
+
 }  // namespace
 }  // namespace vx::test

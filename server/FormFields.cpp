@@ -1,0 +1,56 @@
+#include "server/FormFields.h"
+
+namespace vx::server {
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string percentDecode(std::string_view text, bool plusIsSpace) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '+' && plusIsSpace) {
+            out += ' ';
+        } else if (c == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+FormFields parseForm(std::string_view body) {
+    FormFields fields;
+    while (!body.empty()) {
+        const std::size_t amp = body.find('&');
+        const std::string_view piece = body.substr(0, amp);
+        body = amp == std::string_view::npos ? std::string_view{} : body.substr(amp + 1);
+        if (piece.empty()) continue;
+        const std::size_t eq = piece.find('=');
+        if (eq == std::string_view::npos) {
+            fields.emplace_back(percentDecode(piece, true), std::string{});
+        } else {
+            fields.emplace_back(percentDecode(piece.substr(0, eq), true), percentDecode(piece.substr(eq + 1), true));
+        }
+    }
+    return fields;
+}
+
+std::optional<std::string> fieldValue(const FormFields& fields, std::string_view name) {
+    for (const auto& [fieldName, value] : fields) {
+        if (fieldName == name) return value;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vx::server

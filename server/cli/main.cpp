@@ -1,0 +1,59 @@
+// vorlane-server: the maker's server as a process. Runs until SIGINT or SIGTERM.
+#include "server/ServerOptions.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/signal_set.hpp>
+
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace vx::server;
+    ServerOptions options;
+    try {
+        options = parseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "vorlane-server: " << error.what() << " (see --help)\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << kServerUsage;
+        return 0;
+    }
+    try {
+        if (options.config.tls) {
+            options.config.tls->certificatePem = readFile(options.certFile);
+            options.config.tls->privateKeyPem = readFile(options.keyFile);
+        }
+        Server server(options.config);
+        server.start();
+        std::cout << "listening on " << server.url().substr(7) << "\n";
+        if (server.tlsPort() != 0) std::cout << "listening (tls) on " << server.tlsUrl().substr(8) << "\n";
+        std::cout.flush();
+
+        boost::asio::io_context signals;
+        boost::asio::signal_set stopSignals(signals, SIGINT, SIGTERM);
+        stopSignals.async_wait([](const boost::system::error_code&, int) {});
+        signals.run();
+        server.stop();
+    } catch (const std::exception& error) {
+        std::cerr << "vorlane-server: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

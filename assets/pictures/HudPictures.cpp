@@ -28,51 +28,75 @@ void trackStrip(Canvas& c, Rect r) {
     }
 }
 
-void tutorialPage(Canvas& c, const char* title, const char* body, const char* keys, int step) {
-    Rect all = c.bounds();
-    c.roundRect(all, 36, kNight);
-    c.roundRect({12, 12, all.width - 24, all.height - 24}, 28, kPanel);
-    // Left: the gesture on a phone.
-    Rect phone{70, 70, 250, all.height - 140};
-    c.roundRect(phone, 30, hex(0x101428));
-    c.roundRect({phone.x + 14, phone.y + 40, phone.width - 28, phone.height - 80}, 12, hex(0x5aa0e6));
-    trackStrip(c, {phone.x + 14, phone.y + 160, phone.width - 28, phone.height - 200});
-    Vec2 mid{phone.x + phone.width / 2, phone.y + phone.height / 2 + 20};
-    Color gesture = kAccent;
-    if (step == 1) arrow(c, {mid.x, mid.y + 90}, {mid.x, mid.y - 110}, 22, gesture);
-    if (step == 2) arrow(c, {mid.x, mid.y - 110}, {mid.x, mid.y + 90}, 22, gesture);
+// The phone of a tutorial page: the track on its screen, the runner, and the finger's gesture.
+void tutorialPhone(Canvas& c, Rect phone, int step) {
+    float u = phone.width / 250;  // the drawing is laid out for a phone 250 wide
+    c.roundRect(phone, 30 * u, hex(0x101428));
+    Rect screen{phone.x + 14 * u, phone.y + 40 * u, phone.width - 28 * u, phone.height - 80 * u};
+    c.roundRect(screen, 12 * u, hex(0x5aa0e6));
+    trackStrip(c, {screen.x, screen.y + screen.height * 0.3f, screen.width, screen.height * 0.7f});
+    Vec2 mid{phone.x + phone.width / 2, phone.y + phone.height / 2 + 20 * u};
+    if (step == 1) arrow(c, {mid.x, mid.y + 90 * u}, {mid.x, mid.y - 110 * u}, 22 * u, kAccent);
+    if (step == 2) arrow(c, {mid.x, mid.y - 110 * u}, {mid.x, mid.y + 90 * u}, 22 * u, kAccent);
     if (step == 3) {
-        arrow(c, {mid.x + 15, mid.y - 40}, {mid.x - 95, mid.y - 40}, 18, gesture);
-        arrow(c, {mid.x - 15, mid.y + 50}, {mid.x + 95, mid.y + 50}, 18, gesture);
+        arrow(c, {mid.x + 15 * u, mid.y - 40 * u}, {mid.x - 95 * u, mid.y - 40 * u}, 18 * u, kAccent);
+        arrow(c, {mid.x - 15 * u, mid.y + 50 * u}, {mid.x + 95 * u, mid.y + 50 * u}, 18 * u, kAccent);
     }
-    c.circle({mid.x, step == 2 ? mid.y - 130 : mid.y + 110}, 24, {1, 1, 1, 0.85f});
-    // Right: what the gesture does.
-    float tx = phone.xMax() + 50, tw = all.width - tx - 50;
-    std::string counter = std::to_string(step) + " / 3";
-    caption(c, counter, 34, {tx, 50, tw, 50}, TextAnchor::MiddleRight, kAccent);
-    caption(c, title, 74, {tx, 110, tw, 110}, TextAnchor::MiddleLeft);
-    c.text(body, 40, hex(0xdde4ff), {tx, 240, tw, 150}, TextAnchor::UpperLeft, Color::clear(), 0, true);
-    c.roundRect({tx, all.height - 130, tw, 70}, 20, hex(0x3a4690));
-    c.text(keys, 32, hex(0xffe08a), {tx + 20, all.height - 130, tw - 40, 70}, TextAnchor::MiddleLeft);
-    runnerFigure(c, {phone.x + phone.width * 0.72f, phone.yMax() - 50}, 90, hex(0xf68024), step == 2 ? -50.0f : 10.0f);
+    c.circle({mid.x, step == 2 ? mid.y - 130 * u : mid.y + 110 * u}, 24 * u, {1, 1, 1, 0.85f});
+    runnerFigure(c, {phone.x + phone.width * 0.72f, screen.yMax() - 20 * u}, 90 * u, hex(0xf68024),
+                 step == 2 ? -50.0f : 10.0f);
 }
 
+// A portrait page read top to bottom: the headline, the gesture, what it does, the keys.
+void tutorialPage(Canvas& c, const char* title, const char* body, const char* keys, int step) {
+    Rect all = c.bounds();
+    float w = all.width, h = all.height, margin = w * 0.07f, tw = w - 2 * margin;
+    c.clear(kNight);  // square corners: the page is drawn opaque, so transparent ones would show black
+    c.roundRect({12, 12, w - 24, h - 24}, 28, kPanel);
+    std::string counter = std::to_string(step) + " / 3";
+    caption(c, counter, 44, {margin, h * 0.03f, tw, h * 0.04f}, TextAnchor::MiddleRight, kAccent);
+    caption(c, title, 110, {margin, h * 0.07f, tw, h * 0.1f});
+    float phoneHeight = h * 0.5f, phoneWidth = phoneHeight * 0.55f;
+    tutorialPhone(c, {(w - phoneWidth) / 2, h * 0.19f, phoneWidth, phoneHeight}, step);
+    c.text(body, 60, hex(0xdde4ff), {margin, h * 0.72f, tw, h * 0.15f}, TextAnchor::UpperCenter, Color::clear(), 0, true);
+    Rect plate{margin, h * 0.885f, tw, h * 0.065f};
+    c.roundRect(plate, plate.height * 0.3f, hex(0x3a4690));
+    c.text(keys, 48, hex(0xffe08a), {plate.x + 30, plate.y, plate.width - 60, plate.height}, TextAnchor::MiddleCenter);
+}
+
+// Every position is a share of the canvas, and every word keeps to the middle 80 % of the width
+// and the middle 75 % of the height, so a screen narrower or wider than the picture, which
+// crops it to fill, never cuts a word.
 void titlePage(Canvas& c) {
     Rect all = c.bounds();
+    float w = all.width, h = all.height;
     c.verticalGradient(all, hex(0x3c7ad8), hex(0xffc890));
-    c.circle({all.width * 0.8f, all.height * 0.3f}, 90, hex(0xfff2c0));
-    for (int i = 0; i < 5; ++i) {
-        float x = 120.0f + 260.0f * static_cast<float>(i), y = 180.0f + 40.0f * static_cast<float>(i % 2);
-        c.circle({x, y}, 50, {1, 1, 1, 0.8f});
-        c.circle({x + 50, y + 10}, 40, {1, 1, 1, 0.8f});
+    c.circle({w * 0.78f, h * 0.36f}, w * 0.12f, hex(0xfff2c0));
+    for (int i = 0; i < 6; ++i) {
+        float x = w * (0.08f + 0.17f * static_cast<float>(i)), y = h * (0.06f + 0.035f * static_cast<float>(i % 3));
+        c.circle({x, y}, w * 0.07f, {1, 1, 1, 0.8f});
+        c.circle({x + w * 0.07f, y + w * 0.014f}, w * 0.055f, {1, 1, 1, 0.8f});
     }
-    trackStrip(c, {0, all.height * 0.45f, all.width, all.height * 0.55f});
-    for (int i = 0; i < 3; ++i) coin(c, {all.width / 2, all.height * 0.5f + 40.0f * static_cast<float>(i)}, 10.0f + 4.0f * static_cast<float>(i));
-    runnerFigure(c, {all.width * 0.5f, all.height * 0.76f}, 170, hex(0xf68024), 12);
-    caption(c, "VANTORIX", 150, {0, 40, all.width, 190});
-    caption(c, "RUN  ·  JUMP  ·  SLIDE  ·  TURN", 40, {0, 220, all.width, 60}, TextAnchor::MiddleCenter, hex(0xffe08a));
-    c.roundRect({all.width / 2 - 230, all.height - 150, 460, 90}, 45, {0.1f, 0.1f, 0.2f, 0.75f});
-    caption(c, "TAP TO START", 56, {all.width / 2 - 230, all.height - 150, 460, 90});
+    for (int i = 0; i < 2; ++i) {
+        float x = w * (0.14f + 0.56f * static_cast<float>(i)), y = h * (0.37f - 0.03f * static_cast<float>(i));
+        c.circle({x, y}, w * 0.05f, {1, 1, 1, 0.7f});
+        c.circle({x + w * 0.05f, y + w * 0.01f}, w * 0.04f, {1, 1, 1, 0.7f});
+    }
+    // Wider than the canvas so the road still reaches both edges at the bottom.
+    trackStrip(c, {-w * 0.25f, h * 0.42f, w * 1.5f, h * 0.58f});
+    for (int i = 0; i < 4; ++i) {
+        float t = static_cast<float>(i);
+        coin(c, {w / 2, h * (0.45f + 0.025f * t + 0.003f * t * t)}, w * (0.012f + 0.005f * t));
+    }
+    runnerFigure(c, {w * 0.5f, h * 0.76f}, h * 0.2f, hex(0xf68024), 12);
+    float wordsX = w * 0.12f, wordsWidth = w * 0.76f;  // a little inside the 80 % for the outline
+    caption(c, "VANTORIX", static_cast<int>(w * 0.2f), {wordsX, h * 0.14f, wordsWidth, h * 0.1f});
+    caption(c, "RUN  ·  JUMP\nSLIDE  ·  TURN", static_cast<int>(w * 0.075f), {wordsX, h * 0.245f, wordsWidth, h * 0.09f},
+            TextAnchor::MiddleCenter, hex(0xffe08a));
+    Rect plate{w * 0.15f, h * 0.795f, w * 0.7f, h * 0.065f};
+    c.roundRect(plate, plate.height / 2, {0.1f, 0.1f, 0.2f, 0.75f});
+    float inset = plate.height * 0.4f;
+    caption(c, "TAP TO START", static_cast<int>(w * 0.075f), {plate.x + inset, plate.y, plate.width - 2 * inset, plate.height});
 }
 
 void countdown(Canvas& c, const char* label, Color color) {
@@ -166,17 +190,17 @@ void icon(Canvas& c, int kind) {
 
 std::vector<Picture> hudPictures() {
     std::vector<Picture> p;
-    p.push_back({"game/start_1", 1024, 528, [](Canvas& c) {
+    p.push_back({"game/start_1", 1040, 1720, [](Canvas& c) {
                      tutorialPage(c, "SWIPE UP", "Jump over low walls, barriers and gaps in the track.", "Keyboard: UP or SPACE", 1);
                  }});
-    p.push_back({"game/start_2", 1024, 528, [](Canvas& c) {
+    p.push_back({"game/start_2", 1040, 1720, [](Canvas& c) {
                      tutorialPage(c, "SWIPE DOWN", "Slide under beams. Mind your head!", "Keyboard: DOWN", 2);
                  }});
-    p.push_back({"game/start_3", 1024, 528, [](Canvas& c) {
+    p.push_back({"game/start_3", 1040, 1720, [](Canvas& c) {
                      tutorialPage(c, "SWIPE LEFT / RIGHT", "Turn at every corner before you reach it. Swipe or tilt to steer past broken edges.",
                                   "Keyboard: LEFT / RIGHT", 3);
                  }});
-    p.push_back({"game/start_4", 1280, 720, titlePage});
+    p.push_back({"game/start_4", 720, 1280, titlePage});
     p.push_back({"game/count_3", 256, 256, [](Canvas& c) { countdown(c, "3", hex(0xe8443c)); }});
     p.push_back({"game/count_2", 256, 256, [](Canvas& c) { countdown(c, "2", hex(0xf08a28)); }});
     p.push_back({"game/count_1", 256, 256, [](Canvas& c) { countdown(c, "1", hex(0xf0c028)); }});

@@ -90,10 +90,9 @@ void dress(SceneObject& rigRoot, const std::map<std::string, MeshPtr, std::less<
 
 // The humanoid clips, with every bone path under a prefix (the runner's rig is one level down).
 AnimationClipPtr underPath(const AnimationClipPtr& clip, const std::string& prefix) {
-    return makeClip(clip->name, clip->length, clip->wrapMode, [clip, prefix](float t) {
-        Pose pose = clip->sampler(t);
-        for (BonePose& b : pose) b.path = prefix + b.path;
-        return pose;
+    return makeClip(clip->name, clip->length, clip->wrapMode, [clip, prefix](float t, Pose& out) {
+        clip->sampler(t, out);
+        for (BonePose& b : out) b.path.insert(0, prefix);
     });
 }
 

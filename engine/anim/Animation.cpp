@@ -237,13 +237,14 @@ void Animation::advanceFades(float dt) {
 }
 
 void Animation::applyPose() {
-    PoseBlend blend;
+    blend_.begin();
     for (const auto& s : states_) {
         const AnimationState& st = *s;
         if (!st.enabled || st.weight <= 0 || !st.clip() || !st.clip()->sampler) continue;
-        blend.add(st.clip()->sampler(std::clamp(st.time, 0.0f, st.length())), st.weight);
+        st.clip()->sampler(std::clamp(st.time, 0.0f, st.length()), scratch_);
+        blend_.add(scratch_, st.weight);
     }
-    blend.apply(object(), bones_);
+    blend_.apply(object(), bones_);
 }
 
 }  // namespace vx

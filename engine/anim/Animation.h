@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/PoseBlend.h"
 #include "engine/anim/AnimationState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -88,6 +89,8 @@ private:
     std::deque<Queued> queue_;
     AnimationState placeholder_;
     std::unordered_map<std::string, Ref<SceneObject>> bones_;
+    PoseBlend blend_;  // kept with its buffers from frame to frame
+    Pose scratch_;
 };
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -22,8 +23,19 @@ struct BonePose {
 };
 using Pose = std::vector<BonePose>;
 
-// time is in [0, length]; the player applies the wrap mode before sampling.
-using PoseSampler = std::function<Pose(float time)>;
+// time is in [0, length]; the player applies the wrap mode before sampling. The sampler writes
+// the pose into out, which holds whatever pose it held before: overwriting it in place lets a
+// player reuse one buffer every frame without allocating.
+using PoseSampler = std::function<void(float time, Pose& out)>;
+
+// Sets bone i of out, growing it when needed; the path's storage is reused when it fits.
+inline void setBonePose(Pose& out, size_t i, std::string_view path, Vec3 position, Quat rotation) {
+    if (i >= out.size()) out.resize(i + 1);
+    BonePose& b = out[i];
+    b.path.assign(path);
+    b.localPosition = position;
+    b.localRotation = rotation;
+}
 
 struct AnimationClip {
     std::string name;

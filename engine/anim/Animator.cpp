@@ -65,9 +65,10 @@ const AnimatorState* Animator::current() const {
 
 void Animator::applyPose(const AnimatorState& state) {
     if (!state.clip || !state.clip->sampler) return;
-    PoseBlend blend;
-    blend.add(state.clip->sampler(std::clamp(time_, 0.0f, state.clip->length)), 1);
-    blend.apply(object(), bones_);
+    blend_.begin();
+    state.clip->sampler(std::clamp(time_, 0.0f, state.clip->length), scratch_);
+    blend_.add(scratch_, 1);
+    blend_.apply(object(), bones_);
 }
 
 }  // namespace vx

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/PoseBlend.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -49,6 +50,8 @@ private:
     int current_ = -1;
     float time_ = 0;
     std::unordered_map<std::string, Ref<SceneObject>> bones_;
+    PoseBlend blend_;  // kept with its buffers from frame to frame
+    Pose scratch_;
 };
 
 }  // namespace vx

@@ -16,9 +16,10 @@ struct Joints {
     float leftThigh = 0, leftCalf = 0, rightThigh = 0, rightCalf = 0;
 };
 
-Pose pose(const Joints& j) {
-    Pose out;
-    for (const RigBone& bone : humanoidBones()) out.push_back({std::string(bone.path), bone.restPosition, Quat::identity()});
+void pose(const Joints& j, Pose& out) {
+    const auto& bones = humanoidBones();
+    for (size_t i = 0; i < bones.size(); ++i) setBonePose(out, i, bones[i].path, bones[i].restPosition, Quat::identity());
+    out.resize(bones.size());
     auto set = [&out](std::string_view path, Quat rotation) {
         for (BonePose& b : out)
             if (b.path == path) b.localRotation = rotation;
@@ -35,7 +36,6 @@ Pose pose(const Joints& j) {
     set(rig::kLeftCalf, Quat::euler(j.leftCalf, 0, 0));
     set(rig::kRightThigh, Quat::euler(j.rightThigh, 0, 0));
     set(rig::kRightCalf, Quat::euler(j.rightCalf, 0, 0));
-    return out;
 }
 
 // 0 at the start and end of a clip, 1 in its middle.
@@ -50,7 +50,7 @@ float ease(float t, float by) {
 
 AnimationClipPtr makeRunClip(std::string name) {
     constexpr float kLength = 0.6f;
-    return makeClip(std::move(name), kLength, AnimationWrapMode::Loop, [](float t) {
+    return makeClip(std::move(name), kLength, AnimationWrapMode::Loop, [](float t, Pose& out) {
         const float phase = 2 * kPi * t / kLength;
         const float s = std::sin(phase);
         Joints j;
@@ -63,13 +63,13 @@ AnimationClipPtr makeRunClip(std::string name) {
         j.leftUpperArm = 35 * s;
         j.rightUpperArm = -35 * s;
         j.leftForearm = j.rightForearm = -70;
-        return pose(j);
+        pose(j, out);
     });
 }
 
 AnimationClipPtr makeJumpClip(std::string name) {
     constexpr float kLength = 0.8f;
-    return makeClip(std::move(name), kLength, AnimationWrapMode::Once, [](float t) {
+    return makeClip(std::move(name), kLength, AnimationWrapMode::Once, [](float t, Pose& out) {
         const float a = arch(t, kLength);
         Joints j;
         j.spine = 10 * a;
@@ -77,13 +77,13 @@ AnimationClipPtr makeJumpClip(std::string name) {
         j.leftCalf = j.rightCalf = 100 * a;
         j.leftUpperArm = j.rightUpperArm = -140 * a;
         j.leftForearm = j.rightForearm = -20 * a;
-        return pose(j);
+        pose(j, out);
     });
 }
 
 AnimationClipPtr makeLowJumpClip(std::string name) {
     constexpr float kLength = 0.6f;
-    return makeClip(std::move(name), kLength, AnimationWrapMode::Once, [](float t) {
+    return makeClip(std::move(name), kLength, AnimationWrapMode::Once, [](float t, Pose& out) {
         const float a = arch(t, kLength);
         Joints j;
         j.spine = 15 * a;
@@ -94,13 +94,13 @@ AnimationClipPtr makeLowJumpClip(std::string name) {
         j.leftUpperArm = 40 * a;
         j.rightUpperArm = -60 * a;
         j.leftForearm = j.rightForearm = -50;
-        return pose(j);
+        pose(j, out);
     });
 }
 
 AnimationClipPtr makeSlideClip(std::string name) {
     constexpr float kLength = 0.3f;
-    return makeClip(std::move(name), kLength, AnimationWrapMode::ClampForever, [](float t) {
+    return makeClip(std::move(name), kLength, AnimationWrapMode::ClampForever, [](float t, Pose& out) {
         const float e = ease(t, kLength);
         Joints j;
         j.pelvisHeight = 0.5f - 0.3f * e;
@@ -110,13 +110,13 @@ AnimationClipPtr makeSlideClip(std::string name) {
         j.leftCalf = 10 * e;
         j.rightCalf = 60 * e;
         j.leftUpperArm = j.rightUpperArm = 40 * e;
-        return pose(j);
+        pose(j, out);
     });
 }
 
 AnimationClipPtr makeAttackClip(std::string name) {
     constexpr float kLength = 0.5f;
-    return makeClip(std::move(name), kLength, AnimationWrapMode::Once, [](float t) {
+    return makeClip(std::move(name), kLength, AnimationWrapMode::Once, [](float t, Pose& out) {
         const float a = arch(t, kLength);
         Joints j;
         j.spine = 10;
@@ -128,13 +128,13 @@ AnimationClipPtr makeAttackClip(std::string name) {
         j.leftThigh = -20 * a;
         j.rightThigh = 20 * a;
         j.leftCalf = j.rightCalf = 20;
-        return pose(j);
+        pose(j, out);
     });
 }
 
 AnimationClipPtr makePowerAttackClip(std::string name) {
     constexpr float kLength = 0.7f;
-    return makeClip(std::move(name), kLength, AnimationWrapMode::Once, [](float t) {
+    return makeClip(std::move(name), kLength, AnimationWrapMode::Once, [](float t, Pose& out) {
         // Both arms go up over the first half and come down hard in the second.
         const float up = ease(t, kLength * 0.5f);
         const float down = ease(t - kLength * 0.5f, kLength * 0.3f);
@@ -145,13 +145,13 @@ AnimationClipPtr makePowerAttackClip(std::string name) {
         j.leftThigh = -30 * down;
         j.rightThigh = 15 * down;
         j.leftCalf = j.rightCalf = 30 * down;
-        return pose(j);
+        pose(j, out);
     });
 }
 
 AnimationClipPtr makeDeathClip(std::string name) {
     constexpr float kLength = 1.0f;
-    return makeClip(std::move(name), kLength, AnimationWrapMode::ClampForever, [](float t) {
+    return makeClip(std::move(name), kLength, AnimationWrapMode::ClampForever, [](float t, Pose& out) {
         const float e = ease(t, kLength);
         Joints j;
         j.pelvisHeight = 0.5f - 0.4f * e;
@@ -160,13 +160,13 @@ AnimationClipPtr makeDeathClip(std::string name) {
         j.leftThigh = j.rightThigh = -80 * e;
         j.leftUpperArm = -120 * e;
         j.rightUpperArm = -100 * e;
-        return pose(j);
+        pose(j, out);
     });
 }
 
 AnimationClipPtr makeIdleClip(std::string name) {
     constexpr float kLength = 2.0f;
-    return makeClip(std::move(name), kLength, AnimationWrapMode::Loop, [](float t) {
+    return makeClip(std::move(name), kLength, AnimationWrapMode::Loop, [](float t, Pose& out) {
         const float breath = 0.5f - 0.5f * std::cos(2 * kPi * t / kLength);
         Joints j;
         j.pelvisHeight = 0.5f - 0.006f * breath;
@@ -174,7 +174,7 @@ AnimationClipPtr makeIdleClip(std::string name) {
         j.head = -2 * breath;
         j.leftUpperArm = j.rightUpperArm = 3 * breath;
         j.leftForearm = j.rightForearm = -10;
-        return pose(j);
+        pose(j, out);
     });
 }
 

@@ -6,11 +6,22 @@
 
 namespace vx {
 
+void PoseBlend::begin() {
+    for (Entry& e : entries_) e.weight = 0;
+}
+
 void PoseBlend::add(const Pose& pose, float weight) {
+    if (weight <= 0) return;
     for (const BonePose& bone : pose) {
         auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.path == bone.path; });
         if (it == entries_.end()) {
             entries_.push_back({bone.path, bone.localPosition, bone.localRotation, weight});
+            continue;
+        }
+        if (it->weight == 0) {
+            it->position = bone.localPosition;
+            it->rotation = bone.localRotation;
+            it->weight = weight;
             continue;
         }
         const float total = it->weight + weight;
@@ -23,6 +34,7 @@ void PoseBlend::add(const Pose& pose, float weight) {
 
 void PoseBlend::apply(SceneObject& root, std::unordered_map<std::string, Ref<SceneObject>>& cache) const {
     for (const Entry& e : entries_) {
+        if (e.weight <= 0) continue;
         SceneObject* bone = findBone(root, e.path, cache);
         if (!bone) continue;
         bone->localPosition = e.position;

@@ -13,10 +13,14 @@ namespace vx {
 
 class SceneObject;
 
+// One blend lives as long as its player: begin() clears the weights but keeps the bones, so a
+// steady animation blends without allocating.
 class PoseBlend {
 public:
+    void begin();
     void add(const Pose& pose, float weight);
-    // Bones are child objects of root by path; `cache` keeps the lookups between frames.
+    // Bones are child objects of root by path; `cache` keeps the lookups between frames. Bones
+    // no clip posed since begin() are left alone.
     void apply(SceneObject& root, std::unordered_map<std::string, Ref<SceneObject>>& cache) const;
 
 private:

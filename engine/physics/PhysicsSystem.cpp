@@ -385,10 +385,13 @@ void PhysicsSystem::applyPendingForces() {
 }
 
 void PhysicsSystem::writeBack() {
-    std::vector<PhysicsBody*> order;
+    // Parents before children; bodies at one depth don't move each other, so any order of
+    // theirs will do (and an unstable sort needs no scratch memory).
+    std::vector<PhysicsBody*>& order = writeOrder_;
+    order.clear();
     for (auto& pb : world_->bodies)
         if (!pb->component->isKinematic_) order.push_back(pb.get());
-    std::stable_sort(order.begin(), order.end(), [](const PhysicsBody* a, const PhysicsBody* b) { return a->depth < b->depth; });
+    std::sort(order.begin(), order.end(), [](const PhysicsBody* a, const PhysicsBody* b) { return a->depth < b->depth; });
     for (PhysicsBody* pb : order) {
         SceneObject& object = pb->component->object();
         const btTransform& t = pb->body->getWorldTransform();

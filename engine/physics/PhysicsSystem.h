@@ -25,6 +25,7 @@ class SceneObject;
 struct PhysicsJoint;
 struct PhysicsStatic;
 struct PhysicsWorld;
+struct PhysicsBody;
 
 class PhysicsSystem final : public WorldSystem {
 public:
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<PhysicsWorld> world_;
     Vec3 gravity_{0, -9.81f, 0};
     double accumulator_ = 0;
+    std::vector<PhysicsBody*> writeOrder_;  // reused by writeBack()
 };
 
 }  // namespace vx

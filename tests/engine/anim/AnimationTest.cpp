@@ -10,8 +10,8 @@ namespace {
 
 // A clip that moves the child "Bone" along x from `from` to `to` over its length.
 AnimationClipPtr slide(std::string name, float length, AnimationWrapMode wrap, float from, float to) {
-    return makeClip(std::move(name), length, wrap, [=](float t) {
-        return Pose{{"Bone", {lerp(from, to, t / length), 0, 0}, Quat::identity()}};
+    return makeClip(std::move(name), length, wrap, [=](float t, Pose& out) {
+        out = Pose{{"Bone", {lerp(from, to, t / length), 0, 0}, Quat::identity()}};
     });
 }
 

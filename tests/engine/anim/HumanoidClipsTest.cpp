@@ -37,8 +37,9 @@ TEST(HumanoidClips, EveryClipPosesOnlyRigBonesAndMovesThem) {
         Animation& animation = root.addComponent<Animation>();
         animation.addClip(clip);
         ASSERT_TRUE(animation.play(clip->name));
-        const Pose start = clip->sampler(0);
-        const Pose quarter = clip->sampler(clip->length * 0.25f);
+        Pose start, quarter;
+        clip->sampler(0, start);
+        clip->sampler(clip->length * 0.25f, quarter);
         ASSERT_EQ(start.size(), quarter.size());
         bool moves = false;
         for (size_t i = 0; i < start.size(); ++i) {

@@ -8,11 +8,6 @@
 namespace vx {
 
 namespace {
-Rect intersect(Rect a, Rect b) {
-    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
 bool near(float a, float b) { return std::fabs(a - b) < 0.5f; }
 }  // namespace
 

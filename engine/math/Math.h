@@ -109,6 +109,13 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// The overlap of two rectangles (empty, at the nearer corner, when they do not meet).
+inline Rect intersect(Rect a, Rect b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 inline constexpr float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 inline float moveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;

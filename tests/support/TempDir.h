@@ -1,6 +1,7 @@
 #pragma once
 // A fresh directory under the system's temporary folder, removed with everything in it.
 #include <filesystem>
+#include <string>
 
 namespace vx::test {
 
@@ -15,5 +16,8 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The whole file as bytes; empty when it cannot be read.
+std::string readFile(const std::filesystem::path& path);
 
 }  // namespace vx::test

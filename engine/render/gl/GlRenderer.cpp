@@ -55,12 +55,7 @@ GlRenderer::GlRenderer(GlContext& context, TextEngine& text)
     attribute(2, 4, offsetof(Vertex, r));
     glBindVertexArray(0);
 
-    const uint8_t whitePixel[4] = {255, 255, 255, 255};
-    glGenTextures(1, &white_);
-    glBindTexture(GL_TEXTURE_2D, white_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    white_ = createWhitePixelTexture();
 }
 
 GlRenderer::~GlRenderer() {

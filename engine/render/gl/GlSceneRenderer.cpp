@@ -135,12 +135,7 @@ GlSceneRenderer::GlSceneRenderer(GlTextureCache& textures) : textures_(textures)
     programs_[kUnlit] = std::make_unique<Program>(kUnlitFragment);
     programs_[kSky] = std::make_unique<Program>(kSkyFragment);
     glGenBuffers(1, &instanceBuffer_);
-    const uint8_t whitePixel[4] = {255, 255, 255, 255};
-    glGenTextures(1, &white_);
-    glBindTexture(GL_TEXTURE_2D, white_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    white_ = createWhitePixelTexture();
 }
 
 GlSceneRenderer::~GlSceneRenderer() {

@@ -2,6 +2,17 @@
 
 namespace vx {
 
+GLuint createWhitePixelTexture() {
+    const uint8_t whitePixel[4] = {255, 255, 255, 255};
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return id;
+}
+
 GlTextureCache::~GlTextureCache() {
     for (auto& [texture, entry] : entries_) glDeleteTextures(1, &entry.id);
 }

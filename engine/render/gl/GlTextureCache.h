@@ -12,6 +12,9 @@
 
 namespace vx {
 
+// A 1 x 1 opaque white texture: what untextured draws sample, so one shader serves both.
+GLuint createWhitePixelTexture();
+
 class GlTextureCache {
 public:
     GlTextureCache() = default;

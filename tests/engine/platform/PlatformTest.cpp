@@ -14,12 +14,7 @@
 namespace vx {
 namespace {
 
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using vx::test::readFile;
 
 TEST(Platform, TakesLanguageAndLocaleCodeFromTheEnvironment) {
     Platform de({}, test::fakeEnvironment({{"LANG", "de_AT.UTF-8"}, {"HOME", "/h"}}));

@@ -11,12 +11,7 @@
 namespace vx {
 namespace {
 
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using vx::test::readFile;
 
 std::span<const char> bytes(std::string_view s) { return {s.data(), s.size()}; }
 

@@ -51,6 +51,22 @@ void collectTree(SceneObject* root, std::vector<SceneObject*>& out) {
     for (SceneObject* c : root->children()) collectTree(c, out);
 }
 
+// Switches on the model's break-animation children and plays the break sound once, however
+// many such children the model has (at the first of them, else at the model or the cell).
+void startGapBreak(World& world, SceneObject* model, Vec3 cellPosition, const std::string& childName,
+                   const AudioClipPtr& sound) {
+    Vec3 soundAt = model ? model->position() : cellPosition;
+    bool found = false;
+    if (model)
+        for (SceneObject* child : model->children()) {
+            if (child->name() != childName) continue;
+            child->setActive(true);
+            if (!found) soundAt = child->position();
+            found = true;
+        }
+    if (sound) playClipAtPoint(world, sound, soundAt);
+}
+
 SceneObject* findDescendant(SceneObject* root, const std::string& name) {
     for (SceneObject* c : root->children()) {
         if (c->name() == name) return c;
@@ -200,14 +216,9 @@ bool csVantorix::checkHazards() {
             if (grounded && !protectedRunner && t > 0.3f && t < 0.7f) {
                 Ref<SceneObject> model = c.CellModel;
                 die(false, false, t < 0.4f ? m_fallAudio : m_splatAudio, "gap");
-                if (gapItileBrokenAnimation && model) {
-                    for (SceneObject* child : model->children()) {
-                        if (child->name() != gapItileBrokenAnimation->name) continue;
-                        child->setActive(true);
-                        if (gapItileBrokenAnimationStartAudio)
-                            playClipAtPoint(world(), gapItileBrokenAnimationStartAudio, child->position());
-                    }
-                }
+                if (gapItileBrokenAnimation)
+                    startGapBreak(world(), model.get(), c.CellPosition, gapItileBrokenAnimation->name,
+                                  gapItileBrokenAnimationStartAudio);
                 return true;
             }
             return false;

@@ -7,8 +7,9 @@
 namespace vx::scenes {
 
 BuildList makeBuildList(const SceneOptions& options) {
-    return {{"demo", buildDemoScene},
-            {"game", [options](World& world) { buildGameScene(world, options.autopilot); }},
+    // The game opens first until the start-up chain's own start scene takes index 0.
+    return {{"game", [options](World& world) { buildGameScene(world, options.autopilot); }},
+            {"demo", buildDemoScene},
             {"gallery", buildGalleryScene}};
 }
 

@@ -114,7 +114,7 @@ TEST(AppRun, SameSeedAndInputGiveTheSameSummaryAndARecordingReplays) {
     auto p = dir.path();
     writeFile(p / "taps.txt", "0.5 tap 270 700\n1.0 tap 270 700\n1.5 tap 10 10\n2.0 key space\n");
     auto summaryOf = [&](const std::vector<std::string>& extra, const char* name) {
-        std::vector<std::string> args = {"--no-render", "--seconds", "3", "--seed", "42",
+        std::vector<std::string> args = {"--no-render", "--scene", "demo", "--seconds", "3", "--seed", "42",
                                          "--data-dir", (p / "data").string(), "--summary", (p / name).string()};
         args.insert(args.end(), extra.begin(), extra.end());
         RunResult r = runApp(args, p);

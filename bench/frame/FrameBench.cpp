@@ -61,6 +61,23 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame);
 
+// The same components called directly, without the frame around them: what the engine's own
+// bookkeeping (lifecycle checks, phases, tasks, input, destroys) adds on top of the work.
+void BM_DirectCalls(benchmark::State& state) {
+    auto world = makeWorld();
+    world->runFrames(120);
+    std::vector<Mover*> movers;
+    world->findObjectsOfType<Mover>(movers);
+    GuiCaller* gui = world->findObjectOfType<GuiCaller>();
+    for (auto _ : state) {
+        for (Mover* m : movers) m->update();
+        world->gui().beginPass(world->input(), 540, 960);
+        gui->onGui();
+        world->gui().endPass();
+    }
+}
+BENCHMARK(BM_DirectCalls);
+
 // The same work without the engine: a vector of bodies and 50 label records.
 void BM_PlainLoop(benchmark::State& state) {
     std::vector<Body> bodies(300);

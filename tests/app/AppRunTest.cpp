@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Options.h"
+#include "engine/render/Texture.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -148,6 +150,43 @@ TEST(AppRun, TheGameIsAPureFunctionOfSeedAndInput) {
     nlohmann::json a = play("a"), b = play("b");
     EXPECT_FALSE(a["game"]["runs"].empty());
     EXPECT_EQ(a, b);
+}
+
+// What a person sees: the title screen, then the runner on the track under the HUD.
+TEST(AppRun, HeadlessScreenshotsShowTheTitleAndTheRun) {
+    TempDir dir;
+    auto p = dir.path();
+    RunResult title = runApp({"--headless", "--scene", "game", "--seconds", "0.5", "--data-dir", (p / "data").string(),
+                              "--screenshot", (p / "title.png").string()},
+                             p);
+    ASSERT_EQ(title.code, 0) << title.err;
+    RunResult run = runApp({"--headless", "--scene", "game", "--autopilot", "--seconds", "8", "--data-dir",
+                            (p / "data").string(), "--screenshot-every", "4", (p / "shots").string()},
+                           p);
+    ASSERT_EQ(run.code, 0) << run.err;
+    auto load = [](const std::filesystem::path& file) {
+        std::string bytes = readFile(file);
+        Texture t;
+        EXPECT_TRUE(t.loadImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})) << file;
+        return t;
+    };
+    // A picture that is not one flat colour: many distinct colours across a coarse grid.
+    auto distinctColours = [](const Texture& t) {
+        std::set<uint32_t> seen;
+        for (int y = 0; y < t.height(); y += 16)
+            for (int x = 0; x < t.width(); x += 16) {
+                Color c = t.getPixel(x, y);
+                seen.insert((static_cast<uint32_t>(c.r * 15) << 8) | (static_cast<uint32_t>(c.g * 15) << 4) | static_cast<uint32_t>(c.b * 15));
+            }
+        return seen.size();
+    };
+    Texture titleShot = load(p / "title.png");
+    EXPECT_EQ(titleShot.width(), 540);
+    EXPECT_EQ(titleShot.height(), 960);
+    EXPECT_GT(distinctColours(titleShot), 20u);
+    Texture runShot = load(p / "shots" / "shot-0001.png");
+    EXPECT_GT(distinctColours(runShot), 20u);
+    EXPECT_NE(titleShot.rgba(), runShot.rgba());
 }
 
 TEST(AppRun, TenMinutesOfAutopilotPlaySeveralConsistentRuns) {

@@ -1,5 +1,7 @@
 #include "engine/physics/BodyColliders.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -8,10 +10,11 @@ namespace vx {
 namespace {
 
 void collect(const SceneObject& object, std::vector<BoxCollider*>& out) {
-    std::vector<BoxCollider*> own;
-    object.getComponents(own);
-    for (BoxCollider* c : own)
-        if (c->isActiveAndEnabled()) out.push_back(c);
+    // Straight into `out` and filtered there, so a reused `out` costs no allocation.
+    const auto first = static_cast<std::ptrdiff_t>(out.size());
+    object.getComponents(out);
+    out.erase(std::remove_if(out.begin() + first, out.end(), [](const BoxCollider* c) { return !c->isActiveAndEnabled(); }),
+              out.end());
     for (const SceneObject* child : object.children())
         if (child->activeInHierarchy() && !child->getComponent<Rigidbody>()) collect(*child, out);
 }

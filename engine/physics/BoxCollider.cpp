@@ -9,7 +9,7 @@
 namespace vx {
 
 BoxCollider::~BoxCollider() {
-    if (system_) system_->removeStatic(*this);
+    if (system_) system_->freeStatic(*this);
 }
 
 float BoxCollider::worldVolume() const {

@@ -31,7 +31,8 @@ public:
 private:
     friend class PhysicsSystem;
     PhysicsSystem* system_ = nullptr;
-    PhysicsStatic* static_ = nullptr;  // set while this collider is a static one
+    PhysicsStatic* record_ = nullptr;  // made once it was a static collider, kept while out
+    PhysicsStatic* static_ = nullptr;  // record_ while it is a static one in the simulation
 };
 
 }  // namespace vx

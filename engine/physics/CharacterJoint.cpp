@@ -6,7 +6,7 @@
 namespace vx {
 
 CharacterJoint::~CharacterJoint() {
-    if (system_) system_->removeJoint(*this);
+    if (system_) system_->freeJoint(*this);
 }
 
 void CharacterJoint::onEnable() {

@@ -43,6 +43,37 @@ btVector3 angularFactor(RigidbodyConstraints c) {
 // Drag as a per-second rate (v' = -drag v) turned into Bullet's damping fraction.
 float damping(float drag) { return std::clamp(1.0f - std::exp(-std::max(drag, 0.0f)), 0.0f, 1.0f); }
 
+btTransform childTransform(const BodyBox& box) { return transformOf({box.center, box.rotation}); }
+
+bool joins(const btPoint2PointConstraint& c, const btRigidBody* a, const btRigidBody* b) {
+    return &c.getRigidBodyA() == a && &c.getRigidBodyB() == b;
+}
+
+bool touches(const btPoint2PointConstraint& c, const btRigidBody* body) {
+    return &c.getRigidBodyA() == body || &c.getRigidBodyB() == body;
+}
+
+// Keeps the boxes whose sizes are unchanged (only moving them in the compound) and makes
+// new ones only when the colliders' count or sizes changed.
+void fitBoxes(PhysicsBody& pb, const std::vector<BodyBox>& boxes) {
+    btCompoundShape& shape = *pb.shape;
+    const auto sameSize = [](const BodyBox& b, const KeptBox& k) { return b.size * 0.5f == k.halfExtents; };
+    const bool sameSizes = std::ranges::equal(boxes, pb.boxes, sameSize);
+    if (sameSizes) {
+        for (size_t i = 0; i < boxes.size(); ++i) shape.updateChildTransform(static_cast<int>(i), childTransform(boxes[i]), false);
+    } else {
+        while (shape.getNumChildShapes() > 0) shape.removeChildShapeByIndex(shape.getNumChildShapes() - 1);
+        pb.boxes.clear();
+        for (const BodyBox& b : boxes) {
+            const Vec3 half = b.size * 0.5f;
+            pb.boxes.push_back({makeBox(half), half});
+            shape.addChildShape(childTransform(b), pb.boxes.back().shape.get());
+        }
+    }
+    // Adding children only ever grows the bounds; removing or moving them must shrink them.
+    shape.recalculateLocalAabb();
+}
+
 void forceSleep(btRigidBody& body) {
     body.setLinearVelocity(btVector3(0, 0, 0));
     body.setAngularVelocity(btVector3(0, 0, 0));
@@ -57,17 +88,19 @@ PhysicsSystem::PhysicsSystem() : world_(std::make_unique<PhysicsWorld>()) { worl
 
 PhysicsSystem::~PhysicsSystem() {
     for (auto& j : world_->joints) {
-        if (j->constraint) world_->world.removeConstraint(j->constraint.get());
+        takeOutConstraint(*j);
         j->component->system_ = nullptr;
     }
     for (auto& b : world_->bodies) {
-        world_->world.removeRigidBody(b->body.get());
+        if (b->inWorld) world_->world.removeRigidBody(b->body.get());
         b->component->body_ = nullptr;
+        b->component->record_ = nullptr;
         b->component->system_ = nullptr;
     }
     for (auto& s : world_->statics) {
-        world_->world.removeCollisionObject(s->object.get());
+        if (s->inWorld) world_->world.removeCollisionObject(s->object.get());
         s->collider->static_ = nullptr;
+        s->collider->record_ = nullptr;
         s->collider->system_ = nullptr;
     }
 }
@@ -77,9 +110,13 @@ void PhysicsSystem::setGravity(Vec3 gravity) {
     world_->world.setGravity(toBt(gravity));  // bodies with gravity off keep their own zero
 }
 
-int PhysicsSystem::bodyCount() const { return static_cast<int>(world_->bodies.size()); }
+int PhysicsSystem::bodyCount() const {
+    return static_cast<int>(std::ranges::count_if(world_->bodies, [](const auto& b) { return b->inWorld; }));
+}
 
-int PhysicsSystem::staticColliderCount() const { return static_cast<int>(world_->statics.size()); }
+int PhysicsSystem::staticColliderCount() const {
+    return static_cast<int>(std::ranges::count_if(world_->statics, [](const auto& s) { return s->inWorld; }));
+}
 
 void PhysicsSystem::fixedUpdate(World& world) {
     accumulator_ += world.time().deltaTime();
@@ -102,67 +139,54 @@ void PhysicsSystem::step() {
 
 void PhysicsSystem::onObjectDestroyed(World&, const void* component) {
     for (auto& b : world_->bodies)
-        if (b->component == component) return removeBody(*b->component);
+        if (b->component == component) return freeBody(*b->component);
     for (auto& s : world_->statics)
-        if (s->collider == component) return removeStatic(*s->collider);
+        if (s->collider == component) return freeStatic(*s->collider);
     for (auto& j : world_->joints)
-        if (j->component == component) return removeJoint(*j->component);
+        if (j->component == component) return freeJoint(*j->component);
 }
 
 // Bodies.
 
 void PhysicsSystem::addBody(Rigidbody& rb) {
     if (rb.body_) return;
+    rb.system_ = this;
+    PhysicsBody& pb = bodyRecord(rb);
     SceneObject& object = rb.object();
     const ObjectPose pose = poseOf(object);
-    const Quat toLocal = pose.rotation.inverse();
-
-    auto made = std::make_unique<PhysicsBody>();
-    made->component = &rb;
-    made->shape = std::make_unique<btCompoundShape>();
-    std::vector<BoxCollider*> colliders;
-    collectBodyColliders(rb, colliders);
-    for (BoxCollider* c : colliders) {
-        if (c->static_) removeStatic(*c);
-        const SceneObject& at = c->object();
-        const Vec3 extents = absScale(scale(c->size, at.lossyScale()));
-        const Vec3 center = toLocal * (at.transformPoint(c->center) - pose.position);
-        const Quat rotation = toLocal * at.rotation();
-        made->boxes.push_back(makeBox(extents * 0.5f));
-        made->shape->addChildShape(btTransform(toBt(rotation), toBt(center)), made->boxes.back().get());
-        made->volume += extents.x * extents.y * extents.z;
-    }
-    const bool hasShape = !colliders.empty();
-    if (!hasShape) {
-        // A body without colliders still moves; it just touches nothing.
-        made->boxes.push_back(makeBox({0.01f, 0.01f, 0.01f}));
-        made->shape->addChildShape(btTransform::getIdentity(), made->boxes.back().get());
-    }
+    const bool hasShape = fitShape(pb, pose);
 
     const float mass = rb.isKinematic_ ? 0.0f : std::max(rb.mass_, kMinimumMass);
     btVector3 inertia(0, 0, 0);
     if (mass > 0) {
         if (hasShape) {
-            made->shape->calculateLocalInertia(mass, inertia);
+            pb.shape->calculateLocalInertia(mass, inertia);
         } else {
             inertia = btVector3(1, 1, 1) * (0.1f * mass);
         }
     }
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, made->shape.get(), inertia);
-    info.m_startWorldTransform = transformOf(pose);
-    made->body = std::make_unique<btRigidBody>(info);
-    btRigidBody& body = *made->body;
+    // The body comes back as if new: nothing of an earlier stay in the simulation is left.
+    btRigidBody& body = *pb.body;
+    constexpr int kOwnFlags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.setCollisionFlags(body.getCollisionFlags() & ~kOwnFlags);
+    body.setMassProps(mass, inertia);  // also marks a zero mass static
+    body.setWorldTransform(transformOf(pose));
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.updateInertiaTensor();
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    body.clearForces();
+    body.setDeactivationTime(0);
+    body.forceActivationState(rb.isKinematic_ ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     if (!hasShape) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    if (rb.isKinematic_) {
-        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        body.setActivationState(DISABLE_DEACTIVATION);
-    }
+    if (rb.isKinematic_) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     world_->world.addRigidBody(&body);
-    made->lastPose = pose;
-    made->depth = depthOf(object);
-    rb.body_ = made.get();
-    rb.system_ = this;
-    world_->bodies.push_back(std::move(made));
+    pb.inWorld = true;
+    pb.lastPose = pose;
+    pb.depth = depthOf(object);
+    rb.body_ = &pb;
 
     applySettings(rb);
     if (!rb.isKinematic_) {
@@ -182,9 +206,20 @@ void PhysicsSystem::removeBody(Rigidbody& rb) {
         rb.sleeping_ = body.getActivationState() == ISLAND_SLEEPING;
     }
     for (auto& j : world_->joints)
-        if (j->a == &body || j->b == &body) dropConstraint(*j);
+        if (j->inWorld && touches(*j->constraint, &body)) takeOutConstraint(*j);
     world_->world.removeRigidBody(&body);
+    pb->inWorld = false;
     rb.body_ = nullptr;
+}
+
+void PhysicsSystem::freeBody(Rigidbody& rb) {
+    PhysicsBody* pb = rb.record_;
+    if (!pb) return;
+    removeBody(rb);
+    // A kept constraint must not outlive a body it refers to.
+    for (auto& j : world_->joints)
+        if (j->constraint && touches(*j->constraint, pb->body.get())) j->constraint.reset();
+    rb.record_ = nullptr;
     std::erase_if(world_->bodies, [pb](const std::unique_ptr<PhysicsBody>& b) { return b.get() == pb; });
 }
 
@@ -192,6 +227,39 @@ void PhysicsSystem::rebuildBody(Rigidbody& rb) {
     if (!rb.body_) return;
     removeBody(rb);
     addBody(rb);
+}
+
+PhysicsBody& PhysicsSystem::bodyRecord(Rigidbody& rb) {
+    if (rb.record_) return *rb.record_;
+    auto made = std::make_unique<PhysicsBody>();
+    made->component = &rb;
+    made->shape = std::make_unique<btCompoundShape>();
+    made->body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, made->shape.get()));
+    rb.record_ = made.get();
+    world_->bodies.push_back(std::move(made));
+    return *rb.record_;
+}
+
+bool PhysicsSystem::fitShape(PhysicsBody& pb, const ObjectPose& pose) {
+    std::vector<BoxCollider*>& colliders = world_->colliders;
+    std::vector<BodyBox>& boxes = world_->boxes;
+    colliders.clear();
+    boxes.clear();
+    collectBodyColliders(*pb.component, colliders);
+    const Quat toLocal = pose.rotation.inverse();
+    pb.volume = 0;
+    for (BoxCollider* c : colliders) {
+        if (c->static_) removeStatic(*c);
+        const SceneObject& at = c->object();
+        const Vec3 size = absScale(scale(c->size, at.lossyScale()));
+        boxes.push_back({size, toLocal * (at.transformPoint(c->center) - pose.position), toLocal * at.rotation()});
+        pb.volume += size.x * size.y * size.z;
+    }
+    const bool hasShape = !boxes.empty();
+    // A body without colliders still moves; it just touches nothing.
+    if (!hasShape) boxes.push_back({{0.02f, 0.02f, 0.02f}, {}, Quat::identity()});
+    fitBoxes(pb, boxes);
+    return hasShape;
 }
 
 void PhysicsSystem::applySettings(Rigidbody& rb) {
@@ -258,13 +326,11 @@ void PhysicsSystem::addCollider(BoxCollider& collider) {
         return;
     }
     if (collider.static_) return;
-    auto made = std::make_unique<PhysicsStatic>();
-    made->collider = &collider;
-    made->object = std::make_unique<btCollisionObject>();
-    placeStatic(*made);
-    collider.static_ = made.get();
-    world_->world.addCollisionObject(made->object.get());
-    world_->statics.push_back(std::move(made));
+    PhysicsStatic& ps = staticRecord(collider);
+    placeStatic(ps);
+    world_->world.addCollisionObject(ps.object.get());
+    ps.inWorld = true;
+    collider.static_ = &ps;
 }
 
 void PhysicsSystem::removeCollider(BoxCollider& collider) {
@@ -287,8 +353,26 @@ void PhysicsSystem::removeStatic(BoxCollider& collider) {
     PhysicsStatic* ps = collider.static_;
     if (!ps) return;
     world_->world.removeCollisionObject(ps->object.get());
+    ps->inWorld = false;
     collider.static_ = nullptr;
+}
+
+void PhysicsSystem::freeStatic(BoxCollider& collider) {
+    PhysicsStatic* ps = collider.record_;
+    if (!ps) return;
+    removeStatic(collider);
+    collider.record_ = nullptr;
     std::erase_if(world_->statics, [ps](const std::unique_ptr<PhysicsStatic>& s) { return s.get() == ps; });
+}
+
+PhysicsStatic& PhysicsSystem::staticRecord(BoxCollider& collider) {
+    if (collider.record_) return *collider.record_;
+    auto made = std::make_unique<PhysicsStatic>();
+    made->collider = &collider;
+    made->object = std::make_unique<btCollisionObject>();
+    collider.record_ = made.get();
+    world_->statics.push_back(std::move(made));
+    return *collider.record_;
 }
 
 void PhysicsSystem::placeStatic(PhysicsStatic& ps) {
@@ -296,8 +380,11 @@ void PhysicsSystem::placeStatic(PhysicsStatic& ps) {
     const SceneObject& object = c.object();
     ps.lastPose = poseOf(object);
     ps.lastScale = object.lossyScale();
-    ps.shape = makeBox(absScale(scale(c.size, ps.lastScale)) * 0.5f);
-    ps.object->setCollisionShape(ps.shape.get());
+    const Vec3 half = absScale(scale(c.size, ps.lastScale)) * 0.5f;
+    if (!ps.box.shape || ps.box.halfExtents != half) {
+        ps.box = {makeBox(half), half};
+        ps.object->setCollisionShape(ps.box.shape.get());
+    }
     ps.object->setWorldTransform(transformOf({object.transformPoint(c.center), ps.lastPose.rotation}));
 }
 
@@ -305,44 +392,64 @@ void PhysicsSystem::placeStatic(PhysicsStatic& ps) {
 
 void PhysicsSystem::addJoint(CharacterJoint& joint) {
     joint.system_ = this;
-    for (auto& j : world_->joints)
-        if (j->component == &joint) return;
-    auto made = std::make_unique<PhysicsJoint>();
-    made->component = &joint;
-    world_->joints.push_back(std::move(made));
+    PhysicsJoint* record = jointRecord(joint);
+    if (!record) {
+        auto made = std::make_unique<PhysicsJoint>();
+        made->component = &joint;
+        record = made.get();
+        world_->joints.push_back(std::move(made));
+    }
+    record->enabled = true;
 }
 
 void PhysicsSystem::removeJoint(CharacterJoint& joint) {
-    auto it = std::find_if(world_->joints.begin(), world_->joints.end(), [&](const auto& j) { return j->component == &joint; });
-    if (it == world_->joints.end()) return;
-    dropConstraint(**it);
-    world_->joints.erase(it);
+    PhysicsJoint* record = jointRecord(joint);
+    if (!record) return;
+    takeOutConstraint(*record);
+    record->enabled = false;
 }
 
-void PhysicsSystem::dropConstraint(PhysicsJoint& joint) {
-    if (!joint.constraint) return;
+void PhysicsSystem::freeJoint(CharacterJoint& joint) {
+    PhysicsJoint* record = jointRecord(joint);
+    if (!record) return;
+    takeOutConstraint(*record);
+    std::erase_if(world_->joints, [record](const std::unique_ptr<PhysicsJoint>& j) { return j.get() == record; });
+}
+
+PhysicsJoint* PhysicsSystem::jointRecord(const CharacterJoint& joint) const {
+    for (auto& j : world_->joints)
+        if (j->component == &joint) return j.get();
+    return nullptr;
+}
+
+void PhysicsSystem::takeOutConstraint(PhysicsJoint& joint) {
+    if (!joint.inWorld) return;
     world_->world.removeConstraint(joint.constraint.get());
-    joint.constraint.reset();
-    joint.a = joint.b = nullptr;
+    joint.inWorld = false;
 }
 
 void PhysicsSystem::syncJoints() {
     for (auto& j : world_->joints) {
+        if (!j->enabled) continue;
         CharacterJoint& joint = *j->component;
         Rigidbody* own = joint.object().getComponent<Rigidbody>();
         Rigidbody* other = joint.connectedBody.get();
         btRigidBody* a = own && own->body_ ? own->body_->body.get() : nullptr;
         btRigidBody* b = other && other->body_ ? other->body_->body.get() : nullptr;
-        if (j->constraint && (j->a != a || j->b != b)) dropConstraint(*j);
-        if (j->constraint || !a || !b || a == b) continue;
+        if (j->inWorld && !joins(*j->constraint, a, b)) takeOutConstraint(*j);
+        if (j->inWorld || !a || !b || a == b) continue;
+        // The pivots are taken from the poses at the time the bodies are joined.
         const SceneObject& object = joint.object();
-        const Vec3 pivotInA = scale(joint.anchor, object.lossyScale());
-        const Vec3 worldPivot = object.transformPoint(joint.anchor);
-        const btVector3 pivotInB = b->getWorldTransform().inverse() * toBt(worldPivot);
-        j->constraint = std::make_unique<btPoint2PointConstraint>(*a, *b, toBt(pivotInA), pivotInB);
-        j->a = a;
-        j->b = b;
+        const btVector3 pivotInA = toBt(scale(joint.anchor, object.lossyScale()));
+        const btVector3 pivotInB = b->getWorldTransform().inverse() * toBt(object.transformPoint(joint.anchor));
+        if (j->constraint && joins(*j->constraint, a, b)) {
+            j->constraint->setPivotA(pivotInA);
+            j->constraint->setPivotB(pivotInB);
+        } else {
+            j->constraint = std::make_unique<btPoint2PointConstraint>(*a, *b, pivotInA, pivotInB);
+        }
         world_->world.addConstraint(j->constraint.get(), true);
+        j->inWorld = true;
     }
 }
 
@@ -350,6 +457,7 @@ void PhysicsSystem::syncJoints() {
 
 void PhysicsSystem::pushPoses() {
     for (auto& pb : world_->bodies) {
+        if (!pb->inWorld) continue;
         const ObjectPose now = poseOf(pb->component->object());
         btRigidBody& body = *pb->body;
         if (pb->component->isKinematic_) {
@@ -364,6 +472,7 @@ void PhysicsSystem::pushPoses() {
         pb->lastPose = now;
     }
     for (auto& ps : world_->statics) {
+        if (!ps->inWorld) continue;
         const SceneObject& object = ps->collider->object();
         if (nearlyEqual(poseOf(object), ps->lastPose) && object.lossyScale() == ps->lastScale) continue;
         refreshCollider(*ps->collider);
@@ -373,6 +482,7 @@ void PhysicsSystem::pushPoses() {
 void PhysicsSystem::applyPendingForces() {
     for (auto& pb : world_->bodies) {
         Rigidbody& rb = *pb->component;
+        if (!pb->inWorld) continue;
         if (rb.pendingForce_ == Vec3{} && rb.pendingTorque_ == Vec3{}) continue;
         if (!rb.isKinematic_) {
             pb->body->activate(true);
@@ -390,7 +500,7 @@ void PhysicsSystem::writeBack() {
     std::vector<PhysicsBody*>& order = writeOrder_;
     order.clear();
     for (auto& pb : world_->bodies)
-        if (!pb->component->isKinematic_) order.push_back(pb.get());
+        if (pb->inWorld && !pb->component->isKinematic_) order.push_back(pb.get());
     std::sort(order.begin(), order.end(), [](const PhysicsBody* a, const PhysicsBody* b) { return a->depth < b->depth; });
     for (PhysicsBody* pb : order) {
         SceneObject& object = pb->component->object();

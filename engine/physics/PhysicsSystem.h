@@ -26,6 +26,7 @@ struct PhysicsJoint;
 struct PhysicsStatic;
 struct PhysicsWorld;
 struct PhysicsBody;
+struct ObjectPose;
 
 class PhysicsSystem final : public WorldSystem {
 public:
@@ -51,10 +52,15 @@ private:
     friend class BoxCollider;
     friend class CharacterJoint;
 
+    // Bodies, static colliders and joints keep their Bullet objects while their component
+    // lives: add/remove put them into the simulation and take them out, free drops them.
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body);
+    void freeBody(Rigidbody& body);
     void rebuildBody(Rigidbody& body);    // after a change of shape, mass or kinematic state
     void applySettings(Rigidbody& body);  // gravity, constraints, drag
+    PhysicsBody& bodyRecord(Rigidbody& body);
+    bool fitShape(PhysicsBody& body, const ObjectPose& pose);  // false: the body has no collider
     float colliderVolume(const Rigidbody& body) const;
     Vec3 velocityOf(const Rigidbody& body) const;
     Vec3 angularVelocityOf(const Rigidbody& body) const;
@@ -67,11 +73,15 @@ private:
     void removeCollider(BoxCollider& collider);
     void refreshCollider(BoxCollider& collider);
     void removeStatic(BoxCollider& collider);
+    void freeStatic(BoxCollider& collider);
+    PhysicsStatic& staticRecord(BoxCollider& collider);
     void placeStatic(PhysicsStatic& collider);
 
     void addJoint(CharacterJoint& joint);
     void removeJoint(CharacterJoint& joint);
-    void dropConstraint(PhysicsJoint& joint);
+    void freeJoint(CharacterJoint& joint);
+    PhysicsJoint* jointRecord(const CharacterJoint& joint) const;
+    void takeOutConstraint(PhysicsJoint& joint);
     void syncJoints();
 
     void pushPoses();

@@ -27,29 +27,51 @@ struct ObjectPose {
 };
 bool nearlyEqual(const ObjectPose& a, const ObjectPose& b);
 
+// One box of a body's compound shape: its size in world units and its place in the body's
+// own space.
+struct BodyBox {
+    Vec3 size;
+    Vec3 center;
+    Quat rotation;
+};
+
+// A box shape with the half extents it was made for, so an unchanged box is kept.
+struct KeptBox {
+    std::unique_ptr<btBoxShape> shape;
+    Vec3 halfExtents;
+};
+
+// The Bullet objects of a Rigidbody live as long as the component: taking the body out of
+// the simulation (object deactivated, e.g. despawned to the pool) only removes it from the
+// dynamics world, so spawning it again allocates nothing unless its boxes changed.
 struct PhysicsBody {
     Rigidbody* component = nullptr;
     std::unique_ptr<btCompoundShape> shape;
-    std::vector<std::unique_ptr<btBoxShape>> boxes;
+    std::vector<KeptBox> boxes;
     std::unique_ptr<btRigidBody> body;
-    ObjectPose lastPose;  // the object's pose after the last write-back (or creation)
+    ObjectPose lastPose;  // the object's pose after the last write-back (or placing)
     int depth = 0;        // ancestors of the object: parents are written back first
     float volume = 0;
+    bool inWorld = false;
 };
 
+// Kept like PhysicsBody while its BoxCollider lives.
 struct PhysicsStatic {
     BoxCollider* collider = nullptr;
-    std::unique_ptr<btBoxShape> shape;
+    KeptBox box;
     std::unique_ptr<btCollisionObject> object;
     ObjectPose lastPose;
     Vec3 lastScale;
+    bool inWorld = false;
 };
 
+// The constraint is kept while both its bodies live; it is in the dynamics world only while
+// the joint is enabled and both bodies are simulated.
 struct PhysicsJoint {
     CharacterJoint* component = nullptr;
     std::unique_ptr<btPoint2PointConstraint> constraint;
-    btRigidBody* a = nullptr;
-    btRigidBody* b = nullptr;
+    bool enabled = false;
+    bool inWorld = false;
 };
 
 struct PhysicsWorld {
@@ -61,6 +83,9 @@ struct PhysicsWorld {
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<std::unique_ptr<PhysicsStatic>> statics;
     std::vector<std::unique_ptr<PhysicsJoint>> joints;
+    // Scratch of placing a body, reused so that spawning allocates nothing.
+    std::vector<BoxCollider*> colliders;
+    std::vector<BodyBox> boxes;
 };
 
 // A box shape whose collision margin fits even very thin boxes.

@@ -11,7 +11,7 @@
 namespace vx {
 
 Rigidbody::~Rigidbody() {
-    if (system_) system_->removeBody(*this);
+    if (system_) system_->freeBody(*this);
 }
 
 void Rigidbody::setMass(float mass) {

@@ -85,7 +85,8 @@ private:
     Vec3 pendingTorque_;
 
     PhysicsSystem* system_ = nullptr;
-    PhysicsBody* body_ = nullptr;
+    PhysicsBody* record_ = nullptr;  // the Bullet objects, kept while out of the simulation
+    PhysicsBody* body_ = nullptr;    // record_ while it is in the simulation
 };
 
 }  // namespace vx

@@ -45,6 +45,38 @@ TEST(BoxCollider, MovedStaticColliderCarriesBodiesWhereItIs) {
     EXPECT_NEAR(body.object().position().y, -9.5f, 0.05f);
 }
 
+TEST(BoxCollider, RespawnedObjectsCollideWhereTheyAreNow) {
+    PhysicsTestScene s;
+    SceneObject& floor = s.floor();
+    Rigidbody& body = s.cube({0, 1, 0});
+    SceneObject& cube = body.object();
+    s.w.runFor(2);
+    ASSERT_NEAR(cube.position().y, 0.5f, 0.05f);
+
+    // Despawned to the pool, moved and resized there, then spawned again.
+    floor.setActive(false);
+    cube.setActive(false);
+    EXPECT_EQ(s.physics.staticColliderCount(), 0);
+    EXPECT_EQ(s.physics.bodyCount(), 0);
+    s.w.runFrames(3);
+    floor.localPosition = {0, 2.5f, 0};  // top at 3
+    cube.localPosition = {0, 6, 0};
+    cube.localScale = {2, 2, 2};
+    floor.setActive(true);
+    cube.setActive(true);
+    EXPECT_EQ(s.physics.staticColliderCount(), 1);
+    EXPECT_EQ(s.physics.bodyCount(), 1);
+    s.w.runFor(2);
+    EXPECT_NEAR(cube.position().y, 4.0f, 0.05f);
+
+    // Once more without changes: it rests where it is spawned.
+    cube.setActive(false);
+    s.w.runFrames(3);
+    cube.setActive(true);
+    s.w.runFor(1);
+    EXPECT_NEAR(cube.position().y, 4.0f, 0.05f);
+}
+
 TEST(CharacterJoint, HoldsAHangingBodyAtItsAnchor) {
     PhysicsTestScene s;
     Rigidbody& anchor = s.cube({0, 5, 0});
@@ -61,6 +93,27 @@ TEST(CharacterJoint, HoldsAHangingBodyAtItsAnchor) {
     const Vec3 jointPoint = limb.transformPoint({0, 0.5f, 0});
     EXPECT_NEAR(distance(jointPoint, {0, 4.5f, 0}), 0, 0.05f);
     EXPECT_GT(limb.position().y, 3.0f);
+}
+
+TEST(CharacterJoint, RespawnedLimbIsJoinedWhereItIsNow) {
+    PhysicsTestScene s;
+    Rigidbody& anchor = s.cube({0, 5, 0});
+    anchor.setKinematic(true);
+    SceneObject& limb = s.w->createObject("Limb");
+    limb.localPosition = {0, 4, 0};
+    s.w->build([&] {
+        limb.addComponent<Rigidbody>();
+        limb.addComponent<BoxCollider>(Vec3{0, -0.5f, 0}, Vec3{0.2f, 1, 0.2f});
+        limb.addComponent<CharacterJoint>(ref(anchor), Vec3{0, 0.5f, 0});
+    });
+    s.w.runFor(0.5);
+    limb.setActive(false);
+    s.w.runFrames(3);
+    limb.localPosition = {0.5f, 4, 0};  // joined half a unit further out than before
+    limb.setActive(true);
+    s.w.runFor(2);
+    const Vec3 jointPoint = limb.transformPoint({0, 0.5f, 0});
+    EXPECT_NEAR(distance(jointPoint, {0.5f, 4.5f, 0}), 0, 0.05f);
 }
 
 TEST(CharacterJoint, WithoutAJointTheBodyFalls) {

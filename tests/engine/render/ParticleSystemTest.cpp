@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
-#include "tests/engine/render3d/SceneHelpers.h"
+#include "tests/engine/render/SceneHelpers.h"
 #include "tests/support/TestWorld.h"
 
 namespace vx {

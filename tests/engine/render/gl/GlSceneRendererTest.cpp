@@ -10,7 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlFrameTarget.h"
-#include "tests/engine/render3d/SceneHelpers.h"
+#include "tests/engine/render/SceneHelpers.h"
 #include "tests/support/TestWorld.h"
 
 namespace vx {

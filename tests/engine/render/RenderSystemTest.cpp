@@ -5,7 +5,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Terrain.h"
-#include "tests/engine/render3d/SceneHelpers.h"
+#include "tests/engine/render/SceneHelpers.h"
 #include "tests/support/TestWorld.h"
 
 namespace vx {

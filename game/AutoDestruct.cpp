@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/pool/Pool.h"
 
 namespace vx {
 
@@ -16,10 +17,15 @@ void AutoDestruct::onDisable() {
 Task AutoDestruct::expire() {
     co_await seconds(timeBeforeDestruct);
     wait_ = 0;
-    if (OnlyDeactivate)
-        object().setActive(false);
-    else
+    if (!OnlyDeactivate) {
         world().destroy(&object());
+        co_return;
+    }
+    // A pool's instance goes back to its pool, so that the next spawn can take it again.
+    SceneObject* parent = object().parent();
+    Pool* pool = parent ? parent->getComponent<Pool>() : nullptr;
+    if (pool && pool->isSpawned(&object())) pool->despawn(&object());
+    else object().setActive(false);
 }
 
 }  // namespace vx

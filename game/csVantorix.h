@@ -26,6 +26,7 @@
 namespace vx {
 
 class Pool;
+class Rigidbody;
 class SceneObject;
 class SmoothFollow;
 class UiText;
@@ -50,6 +51,9 @@ public:
         std::weak_ptr<stCell> NeighbourN, NeighbourS, NeighbourE, NeighbourW;
         std::vector<Ref<SceneObject>> m_deco, m_coins, m_mines, m_enemies, m_bonus;
         bool Visited = false;
+
+        // Turns the record of a removed cell into a fresh cell; the lists keep their capacity.
+        void reuse(Vec3 cellPosition, enCellDir cellDirection, enCellType cellType);
     };
     using CellPtr = std::shared_ptr<stCell>;
 
@@ -290,6 +294,8 @@ private:
     void spawnScenerySide(const CellPtr& cell, Vec3 step, float p);
     Prefab sceneryTemplate(int draw, float p);
     int indexOfCell(const CellPtr& cell) const;
+    CellPtr newCell(Vec3 cellPosition, enCellDir cellDirection, enCellType cellType);
+    void retireCell(CellPtr cell);
     void despawnAll(std::vector<Ref<SceneObject>>& list);
     // Runner
     void setUpRunner();
@@ -330,6 +336,11 @@ private:
     SceneObject* mainCameraObject();
 
     Ref<Pool> pool_;
+    // Records of removed cells, reused by newCell() so the track costs no allocation once warm.
+    std::vector<CellPtr> spareCells_;
+    // Scratch lists reused across calls so deaths, bonuses and retries do not allocate.
+    std::vector<SceneObject*> treeScratch_, runnerTreeScratch_;
+    std::vector<Rigidbody*> bodiesScratch_;
     GamePhase phase_ = GamePhase::Title;
     std::vector<PhaseMark> phaseHistory_;
     std::vector<RunRecord> finishedRuns_;

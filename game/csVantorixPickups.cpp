@@ -234,7 +234,8 @@ void csVantorix::UpdateBonus() {
 }
 
 void csVantorix::takeBonus(SceneObject* bonus) {
-    const std::string name = bonus->name();
+    // Despawning keeps the instance in the pool, so its name outlives the call: no copy needed.
+    const std::string& name = bonus->name();
     if (Pool* p = pool()) p->despawn(bonus);
     if (contains(name, BonusMoreSpeed)) {
         activateEffectChildren(BonusMoreSpeedStart, true);

@@ -353,11 +353,12 @@ void csVantorix::DoRagDoll(bool upwardForce, bool IsLandMine, const AudioClipPtr
         SceneObject* ragdoll = pl->spawn(m_ragdollPrefab, p + Vec3{0, 0.25f, 0}, m_player->rotation());
         m_playerRagDoll = ref(ragdoll);
         if (ragdoll) {
-            std::vector<SceneObject*> ragdollNodes, runnerNodes;
-            collectTree(ragdoll, ragdollNodes);
-            collectTree(m_player.get(), runnerNodes);
-            for (SceneObject* r : ragdollNodes)
-                for (SceneObject* s : runnerNodes)
+            treeScratch_.clear();
+            runnerTreeScratch_.clear();
+            collectTree(ragdoll, treeScratch_);
+            collectTree(m_player.get(), runnerTreeScratch_);
+            for (SceneObject* r : treeScratch_)
+                for (SceneObject* s : runnerTreeScratch_)
                     if (s->name() == r->name()) {
                         r->setPosition(s->position());
                         r->setRotation(s->rotation());
@@ -380,9 +381,9 @@ void csVantorix::DoRagDoll(bool upwardForce, bool IsLandMine, const AudioClipPtr
 }
 
 void csVantorix::resetBodies(SceneObject* root) {
-    std::vector<Rigidbody*> bodies;
-    root->getComponentsInChildren(bodies, true);
-    for (Rigidbody* b : bodies) {
+    bodiesScratch_.clear();
+    root->getComponentsInChildren(bodiesScratch_, true);
+    for (Rigidbody* b : bodiesScratch_) {
         b->setConstraints(RigidbodyConstraints::FreezeAll);
         b->setUseGravity(false);
         b->setKinematic(false);
@@ -398,9 +399,9 @@ void csVantorix::resetBodies(SceneObject* root) {
 
 void csVantorix::activateEffectChildren(const Prefab& holder, bool active) {
     if (!holder || !m_player) return;
-    std::vector<SceneObject*> nodes;
-    collectTree(m_player.get(), nodes);
-    for (SceneObject* n : nodes)
+    treeScratch_.clear();
+    collectTree(m_player.get(), treeScratch_);
+    for (SceneObject* n : treeScratch_)
         if (n->name() == holder->name)
             for (SceneObject* c : n->children()) c->setActive(active);
 }

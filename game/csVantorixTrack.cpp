@@ -26,7 +26,31 @@ enCellDir turnedHeading(enCellDir from, float lastTurnDir) {
         default: return from;
     }
 }
+
+// Drops the links between a cell and its neighbours both ways, as an expired record would read.
+void unlink(csVantorix::stCell& cell) {
+    for (auto* link : {&cell.NeighbourN, &cell.NeighbourS, &cell.NeighbourE, &cell.NeighbourW}) {
+        if (csVantorix::CellPtr n = link->lock())
+            for (auto* back : {&n->NeighbourN, &n->NeighbourS, &n->NeighbourE, &n->NeighbourW})
+                if (back->lock().get() == &cell) back->reset();
+        link->reset();
+    }
+}
 }  // namespace
+
+void csVantorix::stCell::reuse(Vec3 cellPosition, enCellDir cellDirection, enCellType cellType) {
+    CellPosition = cellPosition;
+    CellDirection = cellDirection;
+    CellType = cellType;
+    CellTheme = enCellTheme::Stone;
+    CellModel.reset();
+    NeighbourN.reset();
+    NeighbourS.reset();
+    NeighbourE.reset();
+    NeighbourW.reset();
+    for (auto* list : {&m_deco, &m_coins, &m_mines, &m_enemies, &m_bonus}) list->clear();
+    Visited = false;
+}
 
 Vec3 csVantorix::stepOf(enCellDir dir) {
     switch (dir) {
@@ -62,8 +86,24 @@ int csVantorix::indexOfCell(const CellPtr& cell) const {
     return it == m_cells.end() ? -1 : static_cast<int>(it - m_cells.begin());
 }
 
+csVantorix::CellPtr csVantorix::newCell(Vec3 cellPosition, enCellDir cellDirection, enCellType cellType) {
+    // A spare still held elsewhere (the runner's cell until the next run starts) must not change
+    // under its holder.
+    auto spare = std::find_if(spareCells_.begin(), spareCells_.end(), [](const CellPtr& c) { return c.use_count() == 1; });
+    if (spare == spareCells_.end()) return std::make_shared<stCell>(cellPosition, cellDirection, cellType);
+    CellPtr cell = std::move(*spare);
+    spareCells_.erase(spare);
+    cell->reuse(cellPosition, cellDirection, cellType);
+    return cell;
+}
+
+void csVantorix::retireCell(CellPtr cell) {
+    unlink(*cell);
+    spareCells_.push_back(std::move(cell));
+}
+
 void csVantorix::CreateCells() {
-    auto first = std::make_shared<stCell>(Vec3{0, m_tileBaseHeightRuin, 0}, enCellDir::North, enCellType::Run);
+    auto first = newCell(Vec3{0, m_tileBaseHeightRuin, 0}, enCellDir::North, enCellType::Run);
     m_cells.push_back(first);
     if (Pool* p = pool()) first->CellModel = ref(p->spawn(m_ITile, first->CellPosition, Quat::identity(), &object()));
     aimCameraAtFirstCell();
@@ -86,6 +126,7 @@ void csVantorix::CreateNewCellsIfNeeded(bool ForceCreate) {
         if (!cell->Visited || cell == m_playerCell) continue;
         removeCell(*cell);
         m_cells.erase(m_cells.begin() + i);
+        retireCell(std::move(cell));
     }
 }
 
@@ -103,7 +144,7 @@ bool csVantorix::CreateNextCell(const CellPtr& previous, int cellCount) {
     if (cellCount >= m_maxCells) return false;
     Vec3 pos = previous->CellPosition + stepOf(previous->CellDirection) * m_cellSpacing;
     pos.y = m_tileBaseHeightRuin;
-    auto cell = std::make_shared<stCell>(pos, previous->CellDirection, enCellType::Run);
+    auto cell = newCell(pos, previous->CellDirection, enCellType::Run);
     if (cellCount > 2 && world().random().value() > kTurnChance) {
         float d = m_lastTurnDir;
         m_lastTurnDir = -d;
@@ -253,7 +294,8 @@ void csVantorix::removeCell(stCell& cell) {
 
 void csVantorix::DestroyAllCells() {
     for (auto it = m_cells.rbegin(); it != m_cells.rend(); ++it) removeCell(**it);
-    m_cells = {};
+    for (CellPtr& cell : m_cells) retireCell(std::move(cell));
+    m_cells.clear();
 }
 
 }  // namespace vx

@@ -128,6 +128,7 @@ Prefab makeExplosion(const ModelKit& kit) {
         burst("smoke", {0.3f, 0.28f, 0.26f, 0.8f}, 1.5f, 0.9f, 1.6f, -0.1f);
         auto& timer = root.addComponent<AutoDestruct>();
         timer.timeBeforeDestruct = 2;
+        timer.OnlyDeactivate = true;  // back to the pool for the next explosion
     });
 }
 

@@ -134,6 +134,7 @@ void World::objectActivationChanged(SceneObject& object, bool nowActive) {
 void World::destroy(SceneObject* object) {
     if (!object || object->destroyed_) return;
     std::vector<SceneObject*> tree;
+    tree.swap(destroyTree_);
     collectTree(*object, tree);
     for (SceneObject* o : tree) {
         o->destroyed_ = true;
@@ -143,6 +144,8 @@ void World::destroy(SceneObject* object) {
         }
     }
     pendingObjectDestroys_.push_back(object);
+    tree.clear();
+    destroyTree_.swap(tree);
 }
 
 void World::destroy(Component* component) {
@@ -260,10 +263,16 @@ void World::dispatchPauseEvents() {
 }
 
 void World::processDestroys() {
+    std::vector<SceneObject*> roots, tree;
+    std::vector<Component*> comps;
+    roots.swap(teardownRoots_);
+    tree.swap(teardownTree_);
+    comps.swap(teardownComponents_);
     while (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty()) {
-        std::vector<SceneObject*> roots;
+        // Swapping hands the previous batch's emptied storage to the pending lists.
+        roots.clear();
         roots.swap(pendingObjectDestroys_);
-        std::vector<Component*> comps;
+        comps.clear();
         comps.swap(pendingComponentDestroys_);
         auto teardown = [this](Component& c) {
             if (c.enabledCalled_) {
@@ -276,7 +285,7 @@ void World::processDestroys() {
             c.token_->alive = false;
         };
         for (Component* c : comps) teardown(*c);
-        std::vector<SceneObject*> tree;
+        tree.clear();
         for (SceneObject* r : roots) collectTree(*r, tree);
         for (SceneObject* o : tree) {
             for (size_t i = 0; i < o->components_.size(); ++i) teardown(*o->components_[i]);
@@ -294,6 +303,12 @@ void World::processDestroys() {
             if (r->parent_ && r->parent_->token_->alive) std::erase(r->parent_->children_, r);
         std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o->token_->alive; });
     }
+    roots.clear();
+    tree.clear();
+    comps.clear();
+    teardownRoots_.swap(roots);
+    teardownTree_.swap(tree);
+    teardownComponents_.swap(comps);
 }
 
 int World::buildIndexOf(std::string_view name) const {

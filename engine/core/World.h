@@ -159,6 +159,10 @@ private:
     std::vector<SceneObject*> pendingObjectDestroys_;
     std::vector<Component*> pendingComponentDestroys_;
     std::vector<SceneObject*> heldAwake_;
+    // Scratch lists for destroy() and processDestroys(), borrowed (swapped out) while in use so a
+    // nested call just starts with an empty list; they keep their capacity across frames.
+    std::vector<SceneObject*> destroyTree_, teardownRoots_, teardownTree_;
+    std::vector<Component*> teardownComponents_;
     int holdAwake_ = 0;
     bool suspended_ = false;
 

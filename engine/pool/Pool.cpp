@@ -9,6 +9,8 @@ namespace vx {
 SceneObject* Pool::spawn(const Prefab& prefab, Vec3 position, Quat rotation, SceneObject* parent) {
     if (!prefab) return nullptr;
     SceneObject* home = parent ? parent : &object();
+    // Instances destroyed by others leave their entries behind; drop them before looking.
+    std::erase_if(entries_, [](const Entry& e) { return !e.object; });
     for (Entry& e : entries_) {
         SceneObject* o = e.object.get();
         if (e.spawned || e.prefab != prefab.get() || !o) continue;

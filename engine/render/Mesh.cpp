@@ -19,8 +19,11 @@ Bounds Bounds::fromMinMax(Vec3 lo, Vec3 hi) { return {(lo + hi) * 0.5f, (hi - lo
 
 namespace {
 
+// Grows geometrically: assign() alone reallocates to the exact size, so a mesh refilled every
+// frame with a rising count (particles) would allocate on every new size.
 template <class T>
 void assign(std::vector<T>& to, std::span<const T> from) {
+    if (from.size() > to.capacity()) to.reserve(std::max(from.size(), 2 * to.capacity()));
     to.assign(from.begin(), from.end());
 }
 

@@ -14,8 +14,12 @@ constexpr float kGravity = 9.81f;
 
 ParticleSystem::ParticleSystem() : billboards_(std::make_shared<Mesh>("Particles")) {}
 
-void ParticleSystem::awake() {
-    if (playOnAwake) play();
+// Every activation plays afresh, so a pooled effect bursts again each time it is spawned.
+void ParticleSystem::onEnable() {
+    if (!playOnAwake) return;
+    stop();
+    clear();
+    play();
 }
 
 void ParticleSystem::update() { simulate(world().time().deltaTime()); }
@@ -84,6 +88,8 @@ void ParticleSystem::spawn() {
     p.lifetime = std::max(startLifetime, 1e-3f);
     p.size = startSize;
     p.color = startColor;
+    // Effects keep their cap low: one allocation up to it instead of a doubling series.
+    if (particles_.size() == particles_.capacity()) particles_.reserve(static_cast<size_t>(maxParticles));
     particles_.push_back(p);
 }
 
@@ -94,6 +100,11 @@ void ParticleSystem::prepareForCamera(const Camera& camera) {
     quadUv_.clear();
     quadColors_.clear();
     quadIndices_.clear();
+    // Sized with the particle store, so the quads grow only when it does.
+    quadVertices_.reserve(4 * particles_.capacity());
+    quadUv_.reserve(4 * particles_.capacity());
+    quadColors_.reserve(4 * particles_.capacity());
+    quadIndices_.reserve(6 * particles_.capacity());
     for (const Particle& p : particles_) {
         Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
         auto base = static_cast<uint32_t>(quadVertices_.size());

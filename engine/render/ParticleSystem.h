@@ -55,7 +55,7 @@ public:
     // Advances the simulation by dt seconds (update() calls it with the frame time).
     void simulate(float dt);
 
-    void awake() override;
+    void onEnable() override;
     void update() override;
     const MeshPtr& drawnMesh() const override { return billboards_; }
     bool drawsInWorldSpace() const override { return true; }

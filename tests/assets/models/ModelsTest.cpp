@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/pool/Pool.h"
+#include "engine/render/ParticleSystem.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,12 +230,21 @@ TEST_F(Models, CoinsAndBonusesSpinOnAChildNamedForTheOptimiser) {
             }
 }
 
-TEST_F(Models, ExplosionRemovesItself) {
-    Ref<SceneObject> boom = ref(make(m.explosion));
+TEST_F(Models, ExplosionGoesBackToThePoolAndBurstsAgainWhenReused) {
+    Pool& pool = w->createObject("Pool").addComponent<Pool>();
+    SceneObject* boom = pool.spawn(m.explosion);
+    ASSERT_NE(boom, nullptr);
+    std::vector<ParticleSystem*> bursts;
+    boom->getComponentsInChildren(bursts);
+    ASSERT_FALSE(bursts.empty());
     w.runFor(1);
-    EXPECT_TRUE(boom);
+    EXPECT_TRUE(boom->activeInHierarchy());
     w.runFor(1.2);
-    EXPECT_FALSE(boom);
+    EXPECT_FALSE(pool.isSpawned(boom));
+    EXPECT_FALSE(boom->activeSelf());
+    EXPECT_EQ(pool.spawn(m.explosion), boom);  // reused, not built again
+    w.runFrames(2);
+    EXPECT_GT(bursts.front()->particles().size(), 0u);
 }
 
 TEST_F(Models, SkySphereAndWaterCarryTheirComponents) {

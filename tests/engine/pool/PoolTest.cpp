@@ -40,6 +40,21 @@ TEST(Pool, DespawnedInstanceIsReusedAndClonesCarryTheTemplateName) {
     EXPECT_EQ(pool.spawnedCount(), 3);
 }
 
+TEST(Pool, InstancesDestroyedByOthersAreForgotten) {
+    TestWorld w;
+    auto& pool = w->createObject("Pool").addComponent<Pool>();
+    Prefab boom = makePrefab("Explosion", nullptr);
+    for (int i = 0; i < 5; ++i) {
+        w->destroy(pool.spawn(boom));
+        w.runFrames(1);
+    }
+    SceneObject* fresh = pool.spawn(boom);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->activeInHierarchy());
+    EXPECT_EQ(pool.instanceCount(boom), 1);
+    EXPECT_EQ(pool.spawnedCount(), 1);
+}
+
 TEST(Pool, DespawnOfAForeignObjectIsIgnored) {
     TestWorld w;
     auto& pool = w->createObject("Pool").addComponent<Pool>();

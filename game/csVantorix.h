@@ -317,6 +317,7 @@ private:
     Vec3 alongHeading(const stCell& cell, float fraction) const;
     Vec3 sideways(const stCell& cell, float offset) const;
     Quat faceRunnerRotation(enCellDir dir) const;
+    Vec3 pickupPlace(const stCell& cell, float height);
     void takeBonus(SceneObject* bonus);
     void hitEnemy(SceneObject* enemy);
     // HUD and scores

@@ -59,6 +59,18 @@ Vec3 csVantorix::alongHeading(const stCell& cell, float fraction) const {
     return cell.CellPosition + stepOf(cell.CellDirection) * (fraction * m_cellSpacing - 0.5f * m_cellSpacing);
 }
 
+// Where an enemy or a bonus stands: the cell's lane, at a random distance in the first or the
+// last stretch of the cell (the lane is drawn before the distance).
+Vec3 csVantorix::pickupPlace(const stCell& cell, float height) {
+    Random& rnd = world().random();
+    Vec3 side = sideways(cell, laneOffsetOf(cell));
+    float r = rnd.range(0.1f, 0.4f);
+    if (rnd.value() <= 0.5f) r = rnd.range(0.6f, 0.95f);
+    Vec3 pos = alongHeading(cell, r);
+    pos.y = height;
+    return pos + side;
+}
+
 Quat csVantorix::faceRunnerRotation(enCellDir dir) const {
     switch (dir) {
         case enCellDir::North: return Quat::euler(0, 180, 0);
@@ -147,12 +159,7 @@ void csVantorix::CreateEnemies(const CellPtr& cell) {
     Random& rnd = world().random();
     if (!(rnd.value() < enemiesQuantity)) return;
     Quat rot = faceRunnerRotation(c.CellDirection);
-    Vec3 side = sideways(c, laneOffsetOf(c));
-    float r = rnd.range(0.1f, 0.4f);
-    if (rnd.value() <= 0.5f) r = rnd.range(0.6f, 0.95f);
-    Vec3 pos = alongHeading(c, r);
-    pos.y = enemiesHeight;
-    pos += side;
+    Vec3 pos = pickupPlace(c, enemiesHeight);
     const Prefab& chosen = Enemies[static_cast<size_t>(rnd.range(0, static_cast<int>(Enemies.size())))];
     Pool* p = pool();
     SceneObject* enemy = p ? p->spawn(chosen, pos, rot) : nullptr;
@@ -168,12 +175,7 @@ void csVantorix::CreateBonus(const CellPtr& cell) {
     Random& rnd = world().random();
     if (!(rnd.value() < bonusQuantity)) return;
     Quat rot = faceRunnerRotation(c.CellDirection);
-    Vec3 side = sideways(c, laneOffsetOf(c));
-    float r = rnd.range(0.1f, 0.4f);
-    if (rnd.value() <= 0.5f) r = rnd.range(0.6f, 0.95f);
-    Vec3 pos = alongHeading(c, r);
-    pos.y = bonusHeight;
-    pos += side;
+    Vec3 pos = pickupPlace(c, bonusHeight);
     int kind = rnd.range(1, 4);
     const Prefab& chosen = kind == 1 ? BonusUndestructable : kind == 2 ? BonusSlowSpeedDown : BonusMoreSpeed;
     if (!chosen) return;

@@ -40,15 +40,17 @@ int main(int argc, char** argv) {
             options.config.tls->certificatePem = readFile(options.certFile);
             options.config.tls->privateKeyPem = readFile(options.keyFile);
         }
+        // The stop signals are caught before the port is announced: whoever reads the line may
+        // send SIGTERM at once, and it must stop the server cleanly, not kill it.
+        boost::asio::io_context signals;
+        boost::asio::signal_set stopSignals(signals, SIGINT, SIGTERM);
+        stopSignals.async_wait([](const boost::system::error_code&, int) {});
+
         Server server(options.config);
         server.start();
         std::cout << "listening on " << server.url().substr(7) << "\n";
         if (server.tlsPort() != 0) std::cout << "listening (tls) on " << server.tlsUrl().substr(8) << "\n";
         std::cout.flush();
-
-        boost::asio::io_context signals;
-        boost::asio::signal_set stopSignals(signals, SIGINT, SIGTERM);
-        stopSignals.async_wait([](const boost::system::error_code&, int) {});
         signals.run();
         server.stop();
     } catch (const std::exception& error) {

@@ -11,12 +11,6 @@
 namespace vx::test {
 namespace {
 
-using Cell = csVantorix::stCell;
-using CellPtr = csVantorix::CellPtr;
-using Dir = csVantorix::enCellDir;
-using Type = csVantorix::enCellType;
-using Theme = csVantorix::enCellTheme;
-
 constexpr float kBridgeY = -0.3f;  // differs from the stone height, so a height change shows
 
 const char* dirName(Dir d) {

@@ -13,9 +13,6 @@
 namespace vx::test {
 namespace {
 
-using Dir = csVantorix::enCellDir;
-using Type = csVantorix::enCellType;
-
 constexpr float kStep = PhysicsSystem::kFixedStep;
 constexpr float kGravity = -9.81f;
 

@@ -8,9 +8,6 @@
 namespace vx::test {
 namespace {
 
-using Type = csVantorix::enCellType;
-using Dir = csVantorix::enCellDir;
-
 enum class Pose { Upright, Jumping, Sliding };
 
 struct HazardRow {

@@ -13,6 +13,13 @@
 
 namespace vx::test {
 
+// Short names for the main component's track types, as the game tests use them.
+using Cell = csVantorix::stCell;
+using CellPtr = csVantorix::CellPtr;
+using Dir = csVantorix::enCellDir;
+using Type = csVantorix::enCellType;
+using Theme = csVantorix::enCellTheme;
+
 struct GameSceneOptions {
     uint64_t seed = 1;
     bool enemies = true;

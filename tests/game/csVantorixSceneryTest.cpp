@@ -14,12 +14,6 @@
 namespace vx::test {
 namespace {
 
-using Cell = csVantorix::stCell;
-using CellPtr = csVantorix::CellPtr;
-using Dir = csVantorix::enCellDir;
-using Type = csVantorix::enCellType;
-using Theme = csVantorix::enCellTheme;
-
 const Vec3 kCentre{12, -0.3f, 30};
 
 // A cell away from the track with neighbours on the given sides (kept alive here: the

@@ -9,11 +9,6 @@
 namespace vx::test {
 namespace {
 
-using Cell = csVantorix::stCell;
-using Dir = csVantorix::enCellDir;
-using Type = csVantorix::enCellType;
-using Theme = csVantorix::enCellTheme;
-
 TEST(csVantorixTrack, FirstBuildIsSevenCellsAndOnlyTheSeventhMayTurnWest) {
     int turned = 0;
     for (uint64_t seed = 1; seed <= 12; ++seed) {

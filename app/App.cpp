@@ -16,9 +16,11 @@
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/net/NetSystem.h"
 #include "engine/systems/StandardSystems.h"
 #include "scenes/BuildList.h"
+#include "shell/StoredKeys.h"
 #include "server/EmbeddedServer.h"
 #include "web/ServerHosts.h"
 
@@ -125,6 +127,8 @@ int run(const Options& options) {
     VorlaneWeb::ServerHosts& hosts = VorlaneWeb::ServerHosts::of(world);
     hosts.androidAdServer = hosts.androidSslServer = hosts.iosAdServer = hosts.windowsAdServer = serverUrl;
     if (options.offline) world.system<NetSystem>()->client().setOffline(true);
+    // A headless run records the addresses it would open instead of starting a browser.
+    if (headless) world.platform().urlOpener = [](const std::string&) { return true; };
     world.setBuildList(scenes::makeBuildList({options.autopilot}));
 
     std::optional<int> scene = resolveScene(world, options.scene);
@@ -184,8 +188,10 @@ int run(const Options& options) {
         std::string error;
         nlohmann::json extra = nlohmann::json::object();
         std::vector<SummaryReporter*> reporters;
+        world.systemsOfType<SummaryReporter>(reporters);
         world.findObjectsOfType<SummaryReporter>(reporters);
         for (const SummaryReporter* r : reporters) r->writeSummary(extra[r->summaryKey()]);
+        extra["stored"] = storedKeysSummary(world.prefs());
         if (!writeSummary(options.summaryFile, makeSummary(world, stats, wall, extra), error)) {
             std::fprintf(stderr, "vantorix: cannot write summary %s: %s\n", options.summaryFile.c_str(), error.c_str());
             code = 1;

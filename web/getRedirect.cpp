@@ -4,6 +4,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/sdk/Analytics.h"
 #include "shell/GlobalVariables.h"
+#include "web/ClickReport.h"
 #include "web/AppQueryForm.h"
 #include "web/VLWeb.h"
 
@@ -28,6 +29,11 @@ void logAnalytics(vx::World& world, const RedirectRequest::Analytics& event, std
     if (!analytics) return;
     if (event.value == RedirectRequest::AnalyticsValue::ReplyWithoutStorePrefix) eraseAll(value, "market://details/?");
     analytics->logEvent(event.name, event.parameterName, value);
+}
+
+std::string clickedItem(const RedirectRequest& request) {
+    if (!request.item.empty()) return request.item;
+    return request.query ? *request.query : request.endpoint;
 }
 
 }  // namespace
@@ -63,8 +69,9 @@ vx::Task getRedirect(vx::World& world, RedirectRequest request) {
 
     if (!web->error) {
         if (request.analytics) logAnalytics(world, *request.analytics, web->textResult);
-        world.platform().openUrl(request.repairSlashQuestion ? withoutSlashBeforeQuestionMark(web->textResult)
-                                                             : web->textResult);
+        const std::string link =
+            request.repairSlashQuestion ? withoutSlashBeforeQuestionMark(web->textResult) : web->textResult;
+        if (world.platform().openUrl(link)) ClickReport::of(world).opened(clickedItem(request), link);
     }
     web->destroyInstance();
 }

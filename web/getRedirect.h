@@ -36,6 +36,7 @@ struct RedirectRequest {
     bool keepAcrossLoads = false;
     std::optional<Analytics> analytics;
     bool repairSlashQuestion = true;    // turn "/?" into "?" before opening
+    std::string item;                   // the clicked item's name in the run summary (default: the query)
 };
 
 // The request URL: the endpoint, plus "?" and the query when there is one.

@@ -120,6 +120,8 @@ public:
     T& addSystem(std::unique_ptr<T> system);
     template <class T>
     T* system() const;
+    template <class T>
+    void systemsOfType(std::vector<T*>& out) const;
 
     // Called by SceneObject and Component.
     void registerComponent(Component& c);
@@ -199,6 +201,12 @@ T* World::system() const {
     for (const auto& s : systems_)
         if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
+}
+
+template <class T>
+void World::systemsOfType(std::vector<T*>& out) const {
+    for (const auto& s : systems_)
+        if (auto* t = dynamic_cast<T*>(s.get())) out.push_back(t);
 }
 
 }  // namespace vx

@@ -65,6 +65,12 @@ void Prefs::setString(std::string_view key, std::string_view value) { set(key, s
 
 bool Prefs::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
+std::optional<PrefsValue> Prefs::value(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
 void Prefs::deleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;

@@ -7,6 +7,7 @@
 // store atomically, so a crash leaves either the previous file or the new one.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,8 @@ public:
     void setString(std::string_view key, std::string_view value);
 
     bool hasKey(std::string_view key) const;
+    // The stored value of any type, or nothing when the key is absent.
+    std::optional<PrefsValue> value(std::string_view key) const;
     void deleteKey(std::string_view key);
     void deleteAll();
 

@@ -5,6 +5,7 @@
 #include "engine/sdk/Analytics.h"
 #include "shell/GlobalVariables.h"
 #include "tests/web/WebFixture.h"
+#include "web/ClickReport.h"
 #include "web/VLWeb.h"
 
 namespace VorlaneWeb::test {
@@ -86,6 +87,10 @@ TEST_F(GetRedirectTest, AppListRepairsTheStoreLinkAndLogsItWithoutThePrefix) {
     EXPECT_EQ(w_->platform().openedUrls, std::vector<std::string>{"market://details?id=com.t.a"});
     EXPECT_EQ(analytics_->events(), (std::vector<vx::AnalyticsEvent>{{"appspot", "appspot_click", "id=com.t.a"}}));
     EXPECT_EQ(retrievalsLeft(), 0u);
+    const auto& clicks = ClickReport::of(w_.world()).entries();
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].item, "com.t.a.png");
+    EXPECT_EQ(clicks[0].url, "market://details?id=com.t.a");
 }
 
 TEST_F(GetRedirectTest, ShopListOpensTheReplyUnrepaired) {
@@ -124,6 +129,19 @@ TEST_F(GetRedirectTest, FailedRetrievalOpensNothingAndLogsNothing) {
     EXPECT_TRUE(w_->platform().openedUrls.empty());
     EXPECT_TRUE(analytics_->events().empty());
     EXPECT_EQ(retrievalsLeft(), 0u);
+    EXPECT_TRUE(ClickReport::of(w_.world()).entries().empty());
+}
+
+TEST_F(GetRedirectTest, ClickReportNamesTheItemTheCallerGivesAndSkipsARefusedAddress) {
+    RedirectRequest named = quitMenu();
+    named.item = "quitMenu more apps";
+    click(named);
+    answer({{"/android/ad/quit/more_apps.pl", {{"status", 200u}, {"reply", "-refused"}}}});
+    click(quitMenu());
+    const auto& clicks = ClickReport::of(w_.world()).entries();
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].item, "quitMenu more apps");
+    EXPECT_EQ(clicks[0].url, "market://search?q=pub:Test");
 }
 
 TEST_F(GetRedirectTest, OfflineClickLeavesNoTrace) {

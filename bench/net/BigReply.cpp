@@ -3,7 +3,9 @@
 // longest main-thread frame while the request ran (a picture decoded in a frame shows there).
 // reply_costs.sh serves the replies and runs this once per case.
 //
-// Usage: net_big_reply URL text|binary|image [TIMEOUT_SECONDS]
+// Usage: net_big_reply URL text|binary|image [LIMIT_BYTES]
+//   LIMIT_BYTES replaces the client's reply limit of every kind, to see what a reply that
+//   passes them costs.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <thread>
 
 #include "engine/core/World.h"
+#include "engine/net/HttpClient.h"
 #include "engine/net/NetSystem.h"
 #include "engine/time/Time.h"
 #include "web/VLWeb.h"
@@ -49,22 +52,26 @@ std::string outcome(const VorlaneWeb::VLWeb& web) {
 int main(int argc, char** argv) {
     const std::string kind = argc >= 3 ? argv[2] : "";
     if ((argc != 3 && argc != 4) || (kind != "text" && kind != "binary" && kind != "image")) {
-        std::fprintf(stderr, "usage: %s URL text|binary|image [TIMEOUT_SECONDS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s URL text|binary|image [LIMIT_BYTES]\n", argv[0]);
         return 2;
     }
-    const float timeout = argc == 4 ? std::strtof(argv[3], nullptr) : 120.0f;
+    constexpr float kTimeout = 120;
     vx::WorldConfig config;
     config.dataDir = std::filesystem::temp_directory_path() / "vx-bench-big-reply";
     config.echoLog = false;
     config.clock = std::make_unique<vx::RealClock>();
     vx::World world(std::move(config));
-    world.addSystem(std::make_unique<vx::NetSystem>());
+    vx::HttpClient& client = world.addSystem(std::make_unique<vx::NetSystem>()).client();
+    if (argc == 4) {
+        const size_t limit = std::strtoull(argv[3], nullptr, 10);
+        client.setReplyLimits({.text = limit, .image = limit, .bytes = limit});
+    }
     world.frame();
     const double baseline = peakMegabytes();
 
     VorlaneWeb::VLWeb& web = VorlaneWeb::VLWeb::Instance(world);
     const auto started = Clock::now();
-    start(web, kind, argv[1], timeout);
+    start(web, kind, argv[1], kTimeout);
     Clock::duration longest{};
     long frames = 0;
     auto next = Clock::now();

@@ -26,8 +26,13 @@ server_pid=$!
 for _ in $(seq 100); do [[ -s $work/port ]] && break; sleep 0.1; done
 base="http://127.0.0.1:$(cat "$work/port")"
 
+echo "With the client's reply limits:"
 "$bench" "$base/sized/$size" binary
 "$bench" "$base/streamed/$size" binary
 "$bench" "$base/sized/$size" text
 "$bench" "$base/valid.png" image
 "$bench" "$base/bomb.png" image
+echo "With every limit raised to twice the size, so that the big replies pass:"
+"$bench" "$base/sized/$size" binary $((2 * size))
+"$bench" "$base/streamed/$size" binary $((2 * size))
+"$bench" "$base/sized/$size" text $((2 * size))

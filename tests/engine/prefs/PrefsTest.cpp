@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
-#include "engine/prefs/AtomicFile.h"
+#include "tests/engine/prefs/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 namespace vx {
@@ -131,18 +132,19 @@ TEST_F(PrefsTest, AFailedSaveKeepsThePreviousFileAndReportsFalse) {
     ASSERT_TRUE(prefs.save());
     const std::string before = readFile(file);
 
-    // A directory where the temporary file must go makes the write fail before the rename.
-    std::filesystem::create_directory(atomicTempPath(file));
-    prefs.setInt("kept", 2);
-    EXPECT_FALSE(prefs.save());
-    EXPECT_EQ(warnings.size(), 1u);
+    prefs.setString("kept", std::string(before.size() + 100, 'x'));
+    {
+        test::FileSizeLimit fullDisk(before.size());
+        EXPECT_FALSE(prefs.save());
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("not saved"), std::string::npos) << warnings[0];
     EXPECT_TRUE(prefs.hasUnsavedChanges());
     EXPECT_EQ(readFile(file), before);
     EXPECT_EQ(Prefs(file).getInt("kept"), 1);
 
-    std::filesystem::remove(atomicTempPath(file));
     EXPECT_TRUE(prefs.save());
-    EXPECT_EQ(Prefs(file).getInt("kept"), 2);
+    EXPECT_EQ(Prefs(file).getString("kept"), std::string(before.size() + 100, 'x'));
 }
 
 TEST_F(PrefsTest, InvalidUtf8InAStringDoesNotStopTheSave) {
@@ -166,7 +168,7 @@ TEST_F(PrefsTest, TheSavedFileIsReadableJsonWithOneSectionPerType) {
     EXPECT_NE(text.find("\"int\""), std::string::npos);
     EXPECT_NE(text.find("\"float\""), std::string::npos);
     EXPECT_NE(text.find("\"string\""), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(atomicTempPath(file)));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 }  // namespace

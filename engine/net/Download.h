@@ -50,7 +50,6 @@ public:
     // The picture of a done Image download; null for the other kinds, while running, after a
     // failure, or when the body is not a PNG or JPEG.
     TexturePtr texture() const { return texture_; }
-    ReplyKind kind() const { return kind_; }
     const std::string& url() const { return url_; }
     // The address the reply finally came from, after HTTP redirects; url() until done.
     const std::string& finalUrl() const { return finalUrl_; }

@@ -10,6 +10,7 @@
 #include "shell/OptimizerReport.h"
 #include "shell/RunState.h"
 #include "shell/SceneLoadReport.h"
+#include "shell/Spinner.h"
 #include "shell/StartSceneHandOver.h"
 #include "shell/loadingActivityIndicator.h"
 
@@ -328,21 +329,13 @@ void OptimizeScreen::onGui() {
     if (!showOptimize || RemoveGUI || !loadImage || loadImage->width() <= 0 || loadImage->height() <= 0) return;
     Gui& gui = world().gui();
     myProportion = std::min(GUIheight / static_cast<float>(loadImage->height()), GUIwidth / static_cast<float>(loadImage->width()));
-    const float now = world().time().realtimeSinceStartup();
-    if (now > savedTime) {
-        rotAngle += 30;
-        if (rotAngle >= 360) rotAngle = 0;
-        savedTime = now + 0.1f;
-    }
+    turnSpinner(rotAngle, savedTime, world().time().realtimeSinceStartup());
     gui.depth = optimizeScreenGUIDepth;
     const float sw = static_cast<float>(loadImage->width()) * myProportion / 5;
     const float sh = static_cast<float>(loadImage->height()) * myProportion / 5;
     const Rect spinner{GUIwidth / 2 - sw / 2, GUIheight / 2 - sh / 2, sw, sh};
     if (backgroundTexture) gui.drawTexture(spinner, backgroundTexture);
-    const Affine2 saved = gui.matrix;
-    gui.rotateAroundPivot(rotAngle, {GUIwidth / 2, GUIheight / 2});
-    gui.drawTexture(spinner, loadImage);
-    gui.matrix = saved;
+    drawTurned(gui, spinner, loadImage, rotAngle, {GUIwidth / 2, GUIheight / 2});
 }
 
 }  // namespace vx

@@ -114,6 +114,25 @@ TEST(SceneHandOver, AGoBeforeThePreloadStartsTheLoadUnderTheOptimisersSpinner) {
     EXPECT_EQ(o.activations(1), 1);
 }
 
+// A slow device whose start scene runs again with a fresh global object divides its native
+// size again, not the already reduced one, and still knows the native size to go back to.
+TEST(SceneHandOver, ASecondStartOnASlowDeviceKeepsTheReducedSize) {
+    OptimizerWorld o({.screenWidth = 1080, .screenHeight = 1920});
+    for (int start = 0; start < 2; ++start) {
+        if (start > 0) {
+            o.world().destroy(GlobalVariables::find(o.world())->object().root());
+            o.world().runFrames(1);
+        }
+        o.openStartScene([](OptimizeScreen& s) { s.testSlowVersionLevel2 = true; });
+        o.world().runFrames(12);
+        StartSceneHandOver::find(o.world())->myloadLevel();
+        ASSERT_TRUE(o.w.runUntil([&] { return o.gameActive(); }, 2)) << "start " << start;
+        EXPECT_EQ(o.world().platform().screenWidth, 540) << "start " << start;
+        EXPECT_EQ(o.world().platform().screenHeight, 960) << "start " << start;
+        EXPECT_EQ(GlobalVariables::find(o.world())->optimizeOriginalWidth, 1080) << "start " << start;
+    }
+}
+
 TEST(SceneHandOver, ALowerResolutionInPlaceLoadsNoScene) {
     OptimizerWorld o;
     o.setBuildList();

@@ -32,7 +32,9 @@ function(vx_test_folder name)
   # Tests find the source and build trees through these macros; SDL's dummy audio driver keeps
   # them off the machine's sound device.
   target_compile_definitions(${name} PRIVATE VX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VX_BUILD_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  # Test names come from the suites' name generators, never from printed parameter values, so
+  # they stay the same from one build to the next (ctest -R, --rerun-failed).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt, in name order.

@@ -6,8 +6,8 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/gl/GlContext.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/gfx/gl/GlContext.h"
+#include "engine/gfx/gl/GlRenderer.h"
 #include "engine/text/TextEngine.h"
 #include "engine/ui/UiInputDispatcher.h"
 

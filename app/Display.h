@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Renderer.h"
+#include "engine/gfx/Renderer.h"
 
 namespace vx {
 class World;

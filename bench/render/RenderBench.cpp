@@ -15,9 +15,9 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/gl/GlContext.h"
-#include "engine/render/gl/GlFrameTarget.h"
-#include "engine/render/gl/GlSceneRenderer.h"
+#include "engine/gfx/gl/GlContext.h"
+#include "engine/gfx/gl/GlFrameTarget.h"
+#include "engine/gfx/gl/GlSceneRenderer.h"
 
 namespace vx {
 namespace {

@@ -29,7 +29,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
-#include "engine/render/Renderer.h"
+#include "engine/gfx/Renderer.h"
 #include "engine/scene/SceneTypes.h"
 #include "engine/task/TaskScheduler.h"
 #include "engine/time/Time.h"

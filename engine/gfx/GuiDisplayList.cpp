@@ -1,4 +1,4 @@
-#include "engine/render/GuiDisplayList.h"
+#include "engine/gfx/GuiDisplayList.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 
 #include "engine/math/Affine2.h"
 #include "engine/math/Math.h"
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 
 namespace vx {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 
 namespace vx {
 

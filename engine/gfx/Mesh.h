@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "engine/render/Vec4.h"
+#include "engine/gfx/Vec4.h"
 
 namespace vx {
 

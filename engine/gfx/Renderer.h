@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/GuiDisplayList.h"
-#include "engine/render/SceneDrawList.h"
-#include "engine/render/Texture.h"
+#include "engine/gfx/GuiDisplayList.h"
+#include "engine/gfx/SceneDrawList.h"
+#include "engine/gfx/Texture.h"
 
 namespace vx {
 

@@ -1,4 +1,4 @@
-#include "engine/render/SceneDrawList.h"
+#include "engine/gfx/SceneDrawList.h"
 
 namespace vx {
 

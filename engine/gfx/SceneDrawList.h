@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/gfx/Material.h"
+#include "engine/gfx/Mesh.h"
 #include "engine/render/RenderSettings.h"
 
 namespace vx {

@@ -1,4 +1,4 @@
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 
 #include <cmath>
 

@@ -13,7 +13,7 @@
 #include "engine/gui/GuiStyle.h"
 #include "engine/math/Affine2.h"
 #include "engine/math/Math.h"
-#include "engine/render/GuiDisplayList.h"
+#include "engine/gfx/GuiDisplayList.h"
 
 namespace vx {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 
 namespace vx {
 

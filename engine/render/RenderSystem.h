@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/WorldSystem.h"
-#include "engine/render/SceneDrawList.h"
+#include "engine/gfx/SceneDrawList.h"
 
 namespace vx {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "engine/math/Math.h"
-#include "engine/render/GuiDisplayList.h"
-#include "engine/render/Texture.h"
+#include "engine/gfx/GuiDisplayList.h"
+#include "engine/gfx/Texture.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/GlyphCache.h"
 #include "engine/text/ShapedText.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/GuiDisplayList.h"
+#include "engine/gfx/GuiDisplayList.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/ShapedText.h"
 #include "engine/text/TextShaper.h"

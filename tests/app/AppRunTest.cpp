@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Options.h"
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;

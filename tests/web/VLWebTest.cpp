@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 #include "tests/web/WebFixture.h"
 #include "web/VLNetwork.h"
 

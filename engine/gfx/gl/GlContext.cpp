@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlContext.h"
+#include "engine/gfx/gl/GlContext.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>

@@ -1,8 +1,8 @@
-#include "engine/render/gl/GlFrameTarget.h"
+#include "engine/gfx/gl/GlFrameTarget.h"
 
 #include <string>
 
-#include "engine/render/gl/GlError.h"
+#include "engine/gfx/gl/GlError.h"
 
 namespace vx {
 

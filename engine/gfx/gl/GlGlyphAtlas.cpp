@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlGlyphAtlas.h"
+#include "engine/gfx/gl/GlGlyphAtlas.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "engine/render/gl/GlProgram.h"
+#include "engine/gfx/gl/GlProgram.h"
 
 #include <string>
 
-#include "engine/render/gl/GlError.h"
+#include "engine/gfx/gl/GlError.h"
 
 namespace vx {
 

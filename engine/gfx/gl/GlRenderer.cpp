@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/gfx/gl/GlRenderer.h"
 
 #include <algorithm>
 #include <cmath>

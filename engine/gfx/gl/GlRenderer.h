@@ -16,13 +16,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/Renderer.h"
-#include "engine/render/gl/GlContext.h"
-#include "engine/render/gl/GlFrameTarget.h"
-#include "engine/render/gl/GlGlyphAtlas.h"
-#include "engine/render/gl/GlProgram.h"
-#include "engine/render/gl/GlSceneRenderer.h"
-#include "engine/render/gl/GlTextureCache.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/gl/GlContext.h"
+#include "engine/gfx/gl/GlFrameTarget.h"
+#include "engine/gfx/gl/GlGlyphAtlas.h"
+#include "engine/gfx/gl/GlProgram.h"
+#include "engine/gfx/gl/GlSceneRenderer.h"
+#include "engine/gfx/gl/GlTextureCache.h"
 #include "engine/text/TextEngine.h"
 
 namespace vx {

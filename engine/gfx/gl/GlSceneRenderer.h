@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/SceneDrawList.h"
-#include "engine/render/gl/GlProgram.h"
-#include "engine/render/gl/GlTextureCache.h"
+#include "engine/gfx/SceneDrawList.h"
+#include "engine/gfx/gl/GlProgram.h"
+#include "engine/gfx/gl/GlTextureCache.h"
 
 namespace vx {
 

@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlTextureCache.h"
+#include "engine/gfx/gl/GlTextureCache.h"
 
 namespace vx {
 

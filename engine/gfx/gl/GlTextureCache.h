@@ -8,7 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 
 namespace vx {
 

@@ -1,4 +1,4 @@
-#include "engine/render/gl/PngFile.h"
+#include "engine/gfx/gl/PngFile.h"
 
 #include <fstream>
 #include <vector>

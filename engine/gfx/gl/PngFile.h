@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 
 namespace vx {
 

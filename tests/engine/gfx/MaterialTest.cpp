@@ -1,4 +1,4 @@
-#include "engine/render/Material.h"
+#include "engine/gfx/Material.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 
 namespace vx {
 namespace {

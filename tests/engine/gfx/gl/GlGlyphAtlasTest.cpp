@@ -1,11 +1,11 @@
-#include "engine/render/gl/GlGlyphAtlas.h"
+#include "engine/gfx/gl/GlGlyphAtlas.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "engine/render/gl/GlContext.h"
+#include "engine/gfx/gl/GlContext.h"
 
 namespace vx {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/gfx/gl/GlRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/gl/GlContext.h"
-#include "engine/render/gl/PngFile.h"
+#include "engine/gfx/gl/GlContext.h"
+#include "engine/gfx/gl/PngFile.h"
 #include "tests/support/TempDir.h"
 
 namespace vx {

@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlSceneRenderer.h"
+#include "engine/gfx/gl/GlSceneRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/gl/GlContext.h"
-#include "engine/render/gl/GlFrameTarget.h"
+#include "engine/gfx/gl/GlContext.h"
+#include "engine/gfx/gl/GlFrameTarget.h"
 #include "tests/engine/render/SceneHelpers.h"
 #include "tests/support/TestWorld.h"
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/math/Math.h"
+#include "engine/gfx/FogSettings.h"
 #include "engine/gfx/Material.h"
 #include "engine/gfx/Mesh.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/math/Math.h"
 
 namespace vx {
 
@@ -49,7 +49,7 @@ struct SceneDrawList {
     Vec3 cameraPosition;
     Color clearColor;
     Color ambientLight;
-    RenderSettings fog;  // the scene's settings; the renderer reads the fog fields
+    FogSettings fog;  // the scene's
     std::vector<DrawLight> lights;  // at most kMaxLights, brightest kept
     std::vector<DrawItem> items;
     std::vector<Mat4> instanceMatrices;

@@ -10,6 +10,7 @@
 
 #include "engine/core/WorldSystem.h"
 #include "engine/gfx/SceneDrawList.h"
+#include "engine/render/RenderSettings.h"
 
 namespace vx {
 

@@ -93,7 +93,7 @@ std::string withVersion(const char* body) { return std::string("#version 330 cor
 
 void setColour(GLint location, Color c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
 
-int fogModeOf(const RenderSettings& s) {
+int fogModeOf(const FogSettings& s) {
     if (!s.fog) return 0;
     switch (s.fogMode) {
         case FogMode::Linear: return 1;

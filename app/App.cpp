@@ -19,6 +19,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/net/NetSystem.h"
 #include "engine/systems/StandardSystems.h"
+#include "engine/time/Time.h"
 #include "scenes/BuildList.h"
 #include "shell/StoredKeys.h"
 #include "server/EmbeddedServer.h"

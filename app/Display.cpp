@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/gfx/gl/GlContext.h"
 #include "engine/gfx/gl/GlRenderer.h"

@@ -4,7 +4,10 @@
 #include <numeric>
 
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/prefs/AtomicFile.h"
+#include "engine/random/Random.h"
+#include "engine/time/Time.h"
 
 namespace vx::app {
 

@@ -10,6 +10,7 @@
 #include "bench/render/AllocationCounter.h"
 
 #include "engine/core/World.h"
+#include "engine/gfx/Renderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"

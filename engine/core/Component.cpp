@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/task/TaskScheduler.h"
 
 namespace vx {
 

@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/gfx/Renderer.h"
+#include "engine/gui/Gui.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/random/Random.h"
 #include "engine/res/Resources.h"
+#include "engine/task/TaskScheduler.h"
+#include "engine/time/Time.h"
 
 namespace vx {
 
@@ -13,20 +20,32 @@ namespace {
 bool runnable(const Component* c, const SceneObject* o) { return c->enabled() && !c->isDestroyed() && o->activeInHierarchy(); }
 }  // namespace
 
+WorldConfig::WorldConfig() = default;
+WorldConfig::WorldConfig(WorldConfig&&) noexcept = default;
+WorldConfig& WorldConfig::operator=(WorldConfig&&) noexcept = default;
+WorldConfig::~WorldConfig() = default;
+
 World::World(WorldConfig config)
-    : random_(config.seed),
+    : time_(std::make_unique<Time>()),
+      input_(std::make_unique<Input>()),
+      gui_(std::make_unique<Gui>()),
+      log_(std::make_unique<Log>()),
+      random_(std::make_unique<Random>(config.seed)),
+      tasks_(std::make_unique<TaskScheduler>()),
       clock_(config.clock ? std::move(config.clock) : std::make_unique<FixedStepClock>()),
       renderer_(config.renderer ? std::move(config.renderer) : std::make_unique<NullRenderer>()) {
-    log_.setEcho(config.echoLog);
-    auto warn = [this](std::string_view w) { log_.warning(w); };
+    log_->setEcho(config.echoLog);
+    auto warn = [this](std::string_view w) { log_->warning(w); };
     platform_ = std::make_unique<Platform>(config.dataDir.string(), processEnvironment, warn);
     platform_->screenWidth = config.screenWidth;
     platform_->screenHeight = config.screenHeight;
     platform_->dpi = config.dpi;
     prefs_ = std::make_unique<Prefs>(std::filesystem::path(platform_->persistentDataPath()) / "prefs.json",
-                                     [this](std::string_view w) { log_.warning(w); });
+                                     [this](std::string_view w) { log_->warning(w); });
     resources_ = std::make_unique<Resources>(config.assetsDir);
 }
+
+void World::setRenderer(std::unique_ptr<Renderer> r) { renderer_ = std::move(r); }
 
 World::~World() {
     // Tear the objects down the way a quit would: everything gets its onDisable/onDestroy.
@@ -127,7 +146,7 @@ void World::objectActivationChanged(SceneObject& object, bool nowActive) {
             c.enabledCalled_ = false;
             c.onDisable();
         }
-        tasks_.stopOwner(&c);
+        tasks_->stopOwner(&c);
     }
 }
 
@@ -140,7 +159,7 @@ void World::destroy(SceneObject* object) {
         o->destroyed_ = true;
         for (auto& c : o->components_) {
             c->destroyed_ = true;
-            tasks_.stopOwner(c.get());
+            tasks_->stopOwner(c.get());
         }
     }
     pendingObjectDestroys_.push_back(object);
@@ -151,7 +170,7 @@ void World::destroy(SceneObject* object) {
 void World::destroy(Component* component) {
     if (!component || component->destroyed_) return;
     component->destroyed_ = true;
-    tasks_.stopOwner(component);
+    tasks_->stopOwner(component);
     pendingComponentDestroys_.push_back(component);
 }
 
@@ -174,18 +193,18 @@ std::vector<SceneObject*> World::rootObjects(int sceneHandle) const {
 }
 
 void World::frame() {
-    time_.advance(clock_->nextDelta());
-    tasks_.setClock({time_.frameCount(), time_.timeAsDouble(), time_.realtimeAsDouble()});
+    time_->advance(clock_->nextDelta());
+    tasks_->setClock({time_->frameCount(), time_->timeAsDouble(), time_->realtimeAsDouble()});
 
     // 1. Input and platform events.
     if (beforeInput) beforeInput(*this);
-    input_.beginFrame(time_.deltaTime());
+    input_->beginFrame(time_->deltaTime());
     dispatchPauseEvents();
     for (auto& s : systems_) s->beforeUpdate(*this);
 
     if (!suspended_) {
         runStartsAndUpdates();   // 2
-        tasks_.resumeAfterUpdate();  // 3
+        tasks_->resumeAfterUpdate();  // 3
         runLateUpdates();        // 4
     }
     for (auto& s : systems_) s->fixedUpdate(*this);  // 5
@@ -195,10 +214,10 @@ void World::frame() {
     for (auto& s : systems_) s->renderScene(*this, *renderer_);
     for (auto& s : systems_) s->renderUi(*this, *renderer_);
     runGuiPass();
-    renderer_->drawGui(gui_.displayList());
+    renderer_->drawGui(gui_->displayList());
     renderer_->endFrame();
 
-    if (!suspended_) tasks_.resumeEndOfFrame();  // 7
+    if (!suspended_) tasks_->resumeEndOfFrame();  // 7
     processDestroys();   // 8
     processSceneLoads();
     for (auto& s : systems_) s->afterFrame(*this);
@@ -233,7 +252,7 @@ void World::runLateUpdates() {
 }
 
 void World::runGuiPass() {
-    gui_.beginPass(input_, platform_->screenWidth, platform_->screenHeight);
+    gui_->beginPass(*input_, platform_->screenWidth, platform_->screenHeight);
     if (!suspended_) {
         guiOrder_.clear();
         for (Component* c : guiComponents_)
@@ -244,12 +263,12 @@ void World::runGuiPass() {
         });
         for (Component* c : guiOrder_) {
             if (!c->isActiveAndEnabled()) continue;
-            gui_.beginComponent(c->guiDepth_);
+            gui_->beginComponent(c->guiDepth_);
             c->onGui();
-            c->guiDepth_ = gui_.depth;
+            c->guiDepth_ = gui_->depth;
         }
     }
-    gui_.endPass();
+    gui_->endPass();
 }
 
 void World::dispatchPauseEvents() {
@@ -280,7 +299,7 @@ void World::processDestroys() {
                 c.onDisable();
             }
             if (c.awoken_) c.onDestroy();
-            tasks_.stopOwner(&c);
+            tasks_->stopOwner(&c);
             for (auto& s : systems_) s->onObjectDestroyed(*this, &c);
             c.token_->alive = false;
         };
@@ -319,7 +338,7 @@ int World::buildIndexOf(std::string_view name) const {
 
 void World::loadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-        log_.error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+        log_->error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
         return;
     }
     pendingLoad_ = buildIndex;
@@ -328,7 +347,7 @@ void World::loadScene(int buildIndex) {
 void World::loadScene(std::string_view name) {
     int index = buildIndexOf(name);
     if (index < 0) {
-        log_.error("Scene '" + std::string(name) + "' is not in the build list");
+        log_->error("Scene '" + std::string(name) + "' is not in the build list");
         return;
     }
     loadScene(index);
@@ -338,7 +357,7 @@ AsyncOperationPtr World::loadSceneAsync(int buildIndex) {
     auto op = std::make_shared<AsyncOperation>();
     op->buildIndex_ = buildIndex;
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-        log_.error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+        log_->error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
         op->done_ = true;
         return op;
     }

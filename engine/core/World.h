@@ -25,22 +25,29 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/WorldSystem.h"
-#include "engine/gui/Gui.h"
-#include "engine/input/Input.h"
-#include "engine/log/Log.h"
-#include "engine/random/Random.h"
-#include "engine/gfx/Renderer.h"
 #include "engine/scene/SceneTypes.h"
-#include "engine/task/TaskScheduler.h"
-#include "engine/time/Time.h"
 
 namespace vx {
 
-class Prefs;
-class Resources;
+// The services the world holds; include a service's own header where it is used.
+class Clock;
+class Gui;
+class Input;
+class Log;
 class Platform;
+class Prefs;
+class Random;
+class Renderer;
+class Resources;
+class TaskScheduler;
+class Time;
 
 struct WorldConfig {
+    WorldConfig();
+    WorldConfig(WorldConfig&&) noexcept;
+    WorldConfig& operator=(WorldConfig&&) noexcept;
+    ~WorldConfig();
+
     std::filesystem::path dataDir;     // persistent data directory; the settings file lives here
     std::filesystem::path assetsDir;   // resources by name
     uint64_t seed = 1;
@@ -102,19 +109,19 @@ public:
     std::function<void(World&)> beforeInput;
 
     // Services.
-    Time& time() { return time_; }
-    const Time& time() const { return time_; }
-    Input& input() { return input_; }
-    Gui& gui() { return gui_; }
-    Log& log() { return log_; }
-    Random& random() { return random_; }
-    TaskScheduler& tasks() { return tasks_; }
+    Time& time() { return *time_; }
+    const Time& time() const { return *time_; }
+    Input& input() { return *input_; }
+    Gui& gui() { return *gui_; }
+    Log& log() { return *log_; }
+    Random& random() { return *random_; }
+    TaskScheduler& tasks() { return *tasks_; }
     Prefs& prefs() { return *prefs_; }
     Resources& resources() { return *resources_; }
     Platform& platform() { return *platform_; }
     Renderer& renderer() { return *renderer_; }
     Clock& clock() { return *clock_; }
-    void setRenderer(std::unique_ptr<Renderer> r) { renderer_ = std::move(r); }
+    void setRenderer(std::unique_ptr<Renderer> r);
 
     template <class T>
     T& addSystem(std::unique_ptr<T> system);
@@ -141,12 +148,12 @@ private:
     void destroyNow(SceneObject& object);
     void collectTree(SceneObject& object, std::vector<SceneObject*>& out);
 
-    Time time_;
-    Input input_;
-    Gui gui_;
-    Log log_;
-    Random random_;
-    TaskScheduler tasks_;
+    std::unique_ptr<Time> time_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Gui> gui_;
+    std::unique_ptr<Log> log_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<TaskScheduler> tasks_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Platform> platform_;

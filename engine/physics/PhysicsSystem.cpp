@@ -10,6 +10,7 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
 
 namespace vx {
 namespace {

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/gfx/GuiDisplayList.h"
 #include "engine/gfx/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/game/csVantorixScene.h"

@@ -1,3 +1,4 @@
+#include "engine/time/Time.h"
 #include "web/VLWeb.h"
 
 #include <gtest/gtest.h>

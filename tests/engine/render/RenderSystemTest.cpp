@@ -1,3 +1,4 @@
+#include "engine/gfx/Renderer.h"
 #include "engine/render/RenderSystem.h"
 
 #include <gtest/gtest.h>

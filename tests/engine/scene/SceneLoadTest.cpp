@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/log/Log.h"
 #include "tests/support/TestWorld.h"
 
 namespace vx::test {

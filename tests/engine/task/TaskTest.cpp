@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
+#include "engine/task/TaskScheduler.h"
+#include "engine/time/Time.h"
 #include "tests/support/TestWorld.h"
 
 namespace vx::test {

@@ -294,13 +294,16 @@ void World::processDestroys() {
         comps.clear();
         comps.swap(pendingComponentDestroys_);
         auto teardown = [this](Component& c) {
+            // A component can be in a batch twice (destroyed alone and with its object, or in
+            // a subtree of another destroyed root); it is torn down the first time only.
+            if (!c.token_->alive) return;
             if (c.enabledCalled_) {
                 c.enabledCalled_ = false;
                 c.onDisable();
             }
             if (c.awoken_) c.onDestroy();
             tasks_->stopOwner(&c);
-            for (auto& s : systems_) s->onObjectDestroyed(*this, &c);
+            for (auto& s : systems_) s->onComponentDestroyed(*this, c);
             c.token_->alive = false;
         };
         for (Component* c : comps) teardown(*c);

@@ -130,14 +130,16 @@ public:
     template <class T>
     void systemsOfType(std::vector<T*>& out) const;
 
-    // Called by SceneObject and Component.
+private:
+    // The lifecycle notifications of scene objects and components.
+    friend class SceneObject;
+    friend class Component;
     void registerComponent(Component& c);
     void wake(SceneObject& object);
     void componentEnabledChanged(Component& c);
     void objectActivationChanged(SceneObject& object, bool nowActive);
     bool holdingAwake() const { return holdAwake_ > 0; }
 
-private:
     void runStartsAndUpdates();
     void runLateUpdates();
     void runGuiPass();

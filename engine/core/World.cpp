@@ -43,6 +43,16 @@ World::World(WorldConfig config)
     prefs_ = std::make_unique<Prefs>(std::filesystem::path(platform_->persistentDataPath()) / "prefs.json",
                                      [this](std::string_view w) { log_->warning(w); });
     resources_ = std::make_unique<Resources>(config.assetsDir);
+    tasks_->setFailureHandler([this](const void* owner, const std::string& what) { reportTaskFailure(owner, what); });
+}
+
+void World::reportTaskFailure(const void* owner, const std::string& what) {
+    for (const Component* c : components_)
+        if (c == owner) {
+            log_->error("Task of '" + c->objectName() + "' failed and was ended: " + what);
+            return;
+        }
+    log_->error("Task failed and was ended: " + what);
 }
 
 void World::setRenderer(std::unique_ptr<Renderer> r) { renderer_ = std::move(r); }

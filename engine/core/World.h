@@ -140,6 +140,7 @@ private:
     void objectActivationChanged(SceneObject& object, bool nowActive);
     bool holdingAwake() const { return holdAwake_ > 0; }
 
+    void reportTaskFailure(const void* owner, const std::string& what);
     void runStartsAndUpdates();
     void runLateUpdates();
     void runGuiPass();

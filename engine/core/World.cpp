@@ -35,6 +35,7 @@ World::World(WorldConfig config)
       clock_(config.clock ? std::move(config.clock) : std::make_unique<FixedStepClock>()),
       renderer_(config.renderer ? std::move(config.renderer) : std::make_unique<NullRenderer>()) {
     log_->setEcho(config.echoLog);
+    gui_->setLog(log_.get());
     auto warn = [this](std::string_view w) { log_->warning(w); };
     platform_ = std::make_unique<Platform>(config.dataDir.string(), processEnvironment, warn);
     platform_->screenWidth = config.screenWidth;
@@ -273,7 +274,7 @@ void World::runGuiPass() {
         });
         for (Component* c : guiOrder_) {
             if (!c->isActiveAndEnabled()) continue;
-            gui_->beginComponent(c->guiDepth_);
+            gui_->beginComponent(c->guiDepth_, c->objectName());
             c->onGui();
             c->guiDepth_ = gui_->depth;
         }

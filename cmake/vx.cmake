@@ -15,6 +15,11 @@ function(vx_library name)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS} ${ARG_SYSTEM})
   endif()
+  if(name MATCHES "^engine_")
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${ARG_DIR})
+    set_target_properties(${name} PROPERTIES VX_SOURCE_FOLDER ${folder})
+    set_property(GLOBAL APPEND PROPERTY VX_ENGINE_LIBRARIES ${name})
+  endif()
 endfunction()
 
 # One test executable per test folder; every .cpp in it is part of it.

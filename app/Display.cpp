@@ -34,9 +34,7 @@ public:
         if (context_->offscreen()) return;
         world.platform().screenWidth = context_->width();
         world.platform().screenHeight = context_->height();
-        world.platform().onResolutionChange = [this](const Resolution& r) {
-            SDL_SetWindowSize(context_->window(), r.width, r.height);
-        };
+        world.platform().onResolutionChange = [this](const Resolution& r) { context_->setWindowSize(r.width, r.height); };
     }
 
     bool pumpEvents(World& world) override {
@@ -60,8 +58,7 @@ public:
 
 private:
     Vec2 toTouch(World& world, int x, int y) const {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(context_->window(), &ww, &wh);
+        int ww = context_->windowWidth(), wh = context_->windowHeight();
         float sx = ww > 0 ? static_cast<float>(context_->width()) / static_cast<float>(ww) : 1.0f;
         float sy = wh > 0 ? static_cast<float>(context_->height()) / static_cast<float>(wh) : 1.0f;
         return {static_cast<float>(x) * sx, static_cast<float>(world.platform().screenHeight) - static_cast<float>(y) * sy};

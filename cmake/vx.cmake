@@ -1,5 +1,8 @@
 # One static library per folder: every .cpp in the folder (not recursive) is a source,
 # and the repository root is the include root, so code includes "engine/core/World.h".
+# DEPS are our own libraries; SYSTEM the outside libraries the folder wraps, linked privately:
+# their headers reach no dependent, so a header of the folder that includes one fails to build
+# anywhere else (a folder of headers only passes SYSTEM on).
 function(vx_library name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS;SYSTEM" ${ARGN})
   if(NOT ARG_DIR)
@@ -9,7 +12,7 @@ function(vx_library name)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_SYSTEM})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})

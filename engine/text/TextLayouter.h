@@ -40,7 +40,4 @@ private:
     std::vector<size_t> breaks_;       // offsets where a new line may begin, ending with the size
 };
 
-// Top of the text block inside a box of the given height for the anchor's vertical part.
-float alignedTop(const TextLayout& layout, float boxHeight, TextAnchor alignment);
-
 }  // namespace vx

@@ -119,4 +119,18 @@ int GlContext::height() const {
     return h;
 }
 
+int GlContext::windowWidth() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w;
+}
+
+int GlContext::windowHeight() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return h;
+}
+
+void GlContext::setWindowSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
 }  // namespace vx

@@ -5,6 +5,7 @@
 // variable SDL_VIDEODRIVER, when set, overrides the driver choice.
 //
 // The GlRenderer draws into its own framebuffer; with a window, call swap() after endFrame().
+// SDL stays behind this header: the window is an opaque member.
 #include <memory>
 #include <string>
 
@@ -28,8 +29,11 @@ public:
     // Drawable size in pixels (larger than the window size on high-density screens).
     int width() const;
     int height() const;
+    // The window's size in screen coordinates, as its mouse events count them.
+    int windowWidth() const;
+    int windowHeight() const;
+    void setWindowSize(int width, int height);
     bool offscreen() const { return offscreen_; }
-    SDL_Window* window() const { return window_; }
     // Video driver, GL renderer and version, for logs: "offscreen: llvmpipe (...), 4.5 (Core Profile) Mesa ...".
     const std::string& description() const { return description_; }
 

@@ -3,6 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
+
+#include "engine/gfx/gl/GlContext.h"
+#include "engine/gfx/gl/GlFrameTarget.h"
+#include "engine/gfx/gl/GlGlyphAtlas.h"
+#include "engine/gfx/gl/GlProgram.h"
+#include "engine/gfx/gl/GlSceneRenderer.h"
+#include "engine/gfx/gl/GlTextureCache.h"
+#include "engine/text/TextEngine.h"
 
 namespace vx {
 
@@ -38,7 +47,54 @@ bool isUnclipped(const Rect& clip) { return clip == Rect{}; }
 
 }  // namespace
 
-GlRenderer::GlRenderer(GlContext& context, TextEngine& text)
+struct GlRenderer::Impl {
+    Impl(GlContext& context, TextEngine& text);
+    ~Impl();
+    void beginFrame(int width, int height, Color clearColor);
+    RenderStats drawScene(const SceneDrawList& list) {
+        target_.bind(width_, height_);
+        return scene_.draw(list, width_, height_);
+    }
+    void drawGui(const GuiDisplayList& list);
+    void endFrame();
+    bool readPixels(Texture& out);
+
+    struct Vertex {
+        float x, y, u, v, r, g, b, a;
+    };
+    struct BatchState {
+        GLuint texture = 0;
+        bool alphaOnly = false;
+        bool blend = true;
+        bool scissor = false;
+        int sx = 0, sy = 0, sw = 0, sh = 0;
+        bool operator==(const BatchState&) const = default;
+    };
+
+    void drawCommand(const GuiCommand& command);
+    void drawText(const GuiCommand& command, BatchState state);
+    BatchState stateFor(const GuiCommand& command) const;
+    void setState(const BatchState& state);
+    void pushQuad(const Rect& rect, const Affine2& m, float u0, float vTop, float u1, float vBottom, Color c);
+    void flush();
+
+    GlContext& context_;
+    TextEngine& text_;
+    GlProgram program_;
+    GLint viewSizeUniform_ = -1, alphaOnlyUniform_ = -1;
+    GLuint vao_ = 0, vbo_ = 0, white_ = 0;
+    GlFrameTarget target_;
+    GlTextureCache textures_;
+    GlSceneRenderer scene_{textures_};
+    GlGlyphAtlas atlas_;
+    BatchState state_;
+    std::vector<Vertex> vertices_;
+    std::vector<const GuiCommand*> sorted_;
+    int width_ = 0, height_ = 0;
+    bool frameReady_ = false;
+};
+
+GlRenderer::Impl::Impl(GlContext& context, TextEngine& text)
     : context_(context), text_(text), program_(kVertexShader, kFragmentShader) {
     viewSizeUniform_ = program_.uniform("viewSize");
     alphaOnlyUniform_ = program_.uniform("alphaOnly");
@@ -58,17 +114,16 @@ GlRenderer::GlRenderer(GlContext& context, TextEngine& text)
     white_ = createWhitePixelTexture();
 }
 
-GlRenderer::~GlRenderer() {
+GlRenderer::Impl::~Impl() {
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
 }
 
-void GlRenderer::beginFrame(int width, int height, Color clearColor) {
+void GlRenderer::Impl::beginFrame(int width, int height, Color clearColor) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     frameReady_ = false;
-    frameStats_ = {};
     target_.bind(width_, height_);
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
@@ -78,7 +133,7 @@ void GlRenderer::beginFrame(int width, int height, Color clearColor) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
-void GlRenderer::drawGui(const GuiDisplayList& list) {
+void GlRenderer::Impl::drawGui(const GuiDisplayList& list) {
     glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
@@ -105,7 +160,7 @@ void GlRenderer::drawGui(const GuiDisplayList& list) {
     glBindVertexArray(0);
 }
 
-GlRenderer::BatchState GlRenderer::stateFor(const GuiCommand& command) const {
+GlRenderer::Impl::BatchState GlRenderer::Impl::stateFor(const GuiCommand& command) const {
     BatchState s;
     s.blend = command.alphaBlend;
     if (!isUnclipped(command.clip)) {
@@ -123,7 +178,7 @@ GlRenderer::BatchState GlRenderer::stateFor(const GuiCommand& command) const {
     return s;
 }
 
-void GlRenderer::drawCommand(const GuiCommand& command) {
+void GlRenderer::Impl::drawCommand(const GuiCommand& command) {
     BatchState state = stateFor(command);
     if (state.scissor && (state.sw == 0 || state.sh == 0)) return;
     if (command.kind == GuiCommandKind::Text) {
@@ -136,7 +191,7 @@ void GlRenderer::drawCommand(const GuiCommand& command) {
     pushQuad(command.rect, command.matrix, uv.x, uv.y + uv.height, uv.x + uv.width, uv.y, command.color);
 }
 
-void GlRenderer::drawText(const GuiCommand& command, BatchState state) {
+void GlRenderer::Impl::drawText(const GuiCommand& command, BatchState state) {
     int size = std::max(1, command.fontSize);
     const TextLayout& layout =
         text_.layoutText(command.text, size, command.rect.width, command.alignment, command.wordWrap);
@@ -164,7 +219,7 @@ void GlRenderer::drawText(const GuiCommand& command, BatchState state) {
     }
 }
 
-void GlRenderer::setState(const BatchState& state) {
+void GlRenderer::Impl::setState(const BatchState& state) {
     if (state == state_) return;
     flush();
     glUniform1i(alphaOnlyUniform_, state.alphaOnly ? 1 : 0);
@@ -179,7 +234,7 @@ void GlRenderer::setState(const BatchState& state) {
     state_ = state;
 }
 
-void GlRenderer::pushQuad(const Rect& rect, const Affine2& m, float u0, float vTop, float u1, float vBottom, Color c) {
+void GlRenderer::Impl::pushQuad(const Rect& rect, const Affine2& m, float u0, float vTop, float u1, float vBottom, Color c) {
     Vec2 tl = m.apply({rect.x, rect.y});
     Vec2 tr = m.apply({rect.xMax(), rect.y});
     Vec2 bl = m.apply({rect.x, rect.yMax()});
@@ -191,7 +246,7 @@ void GlRenderer::pushQuad(const Rect& rect, const Affine2& m, float u0, float vT
     vertices_.insert(vertices_.end(), {a, b, e, a, e, d});
 }
 
-void GlRenderer::flush() {
+void GlRenderer::Impl::flush() {
     if (vertices_.empty()) return;
     // Bound here, not in setState(): uploads between commands bind other textures.
     glBindTexture(GL_TEXTURE_2D, state_.texture);
@@ -201,7 +256,7 @@ void GlRenderer::flush() {
     vertices_.clear();
 }
 
-void GlRenderer::endFrame() {
+void GlRenderer::Impl::endFrame() {
     if (!context_.offscreen()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -213,7 +268,7 @@ void GlRenderer::endFrame() {
     frameReady_ = true;
 }
 
-bool GlRenderer::readPixels(Texture& out) {
+bool GlRenderer::Impl::readPixels(Texture& out) {
     if (!frameReady_) return false;
     out.resize(width_, height_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer());
@@ -223,5 +278,20 @@ bool GlRenderer::readPixels(Texture& out) {
     out.apply();
     return true;
 }
+
+GlRenderer::GlRenderer(GlContext& context, TextEngine& text) : impl_(std::make_unique<Impl>(context, text)) {}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::beginFrame(int width, int height, Color clearColor) {
+    frameStats_ = {};
+    impl_->beginFrame(width, height, clearColor);
+}
+
+void GlRenderer::drawScene(const SceneDrawList& list) { frameStats_ += impl_->drawScene(list); }
+void GlRenderer::drawGui(const GuiDisplayList& list) { impl_->drawGui(list); }
+void GlRenderer::endFrame() { impl_->endFrame(); }
+bool GlRenderer::readPixels(Texture& out) { return impl_->readPixels(out); }
+size_t GlRenderer::cachedTextureCount() const { return impl_->textures_.size(); }
 
 }  // namespace vx

@@ -13,20 +13,17 @@
 // one is given; textures show their uv rectangle (v upwards, as Texture stores rows) stretched
 // over rect, so the GUI's scale modes arrive as rect + uv; text is laid out by the TextEngine
 // inside rect with the command's alignment, word wrap, font size and colour.
+#include <cstddef>
 #include <memory>
-#include <vector>
 
 #include "engine/gfx/Renderer.h"
-#include "engine/gfx/gl/GlContext.h"
-#include "engine/gfx/gl/GlFrameTarget.h"
-#include "engine/gfx/gl/GlGlyphAtlas.h"
-#include "engine/gfx/gl/GlProgram.h"
-#include "engine/gfx/gl/GlSceneRenderer.h"
-#include "engine/gfx/gl/GlTextureCache.h"
-#include "engine/text/TextEngine.h"
 
 namespace vx {
 
+class GlContext;
+class TextEngine;
+
+// OpenGL and its types stay behind this header, inside engine/gfx/gl.
 class GlRenderer final : public Renderer {
 public:
     // The context must be current; throws GlError when the shaders cannot be built.
@@ -35,51 +32,17 @@ public:
 
     const char* name() const override { return "opengl"; }
     void beginFrame(int width, int height, Color clearColor) override;
-    void drawScene(const SceneDrawList& list) override {
-        target_.bind(width_, height_);
-        frameStats_ += scene_.draw(list, width_, height_);
-    }
+    void drawScene(const SceneDrawList& list) override;
     void drawGui(const GuiDisplayList& list) override;
     void endFrame() override;
     // The frame finished by the last endFrame(); false before the first one and while drawing.
     bool readPixels(Texture& out) override;
 
-    size_t cachedTextureCount() const { return textures_.size(); }
+    size_t cachedTextureCount() const;
 
 private:
-    struct Vertex {
-        float x, y, u, v, r, g, b, a;
-    };
-    struct BatchState {
-        GLuint texture = 0;
-        bool alphaOnly = false;
-        bool blend = true;
-        bool scissor = false;
-        int sx = 0, sy = 0, sw = 0, sh = 0;
-        bool operator==(const BatchState&) const = default;
-    };
-
-    void drawCommand(const GuiCommand& command);
-    void drawText(const GuiCommand& command, BatchState state);
-    BatchState stateFor(const GuiCommand& command) const;
-    void setState(const BatchState& state);
-    void pushQuad(const Rect& rect, const Affine2& m, float u0, float vTop, float u1, float vBottom, Color c);
-    void flush();
-
-    GlContext& context_;
-    TextEngine& text_;
-    GlProgram program_;
-    GLint viewSizeUniform_ = -1, alphaOnlyUniform_ = -1;
-    GLuint vao_ = 0, vbo_ = 0, white_ = 0;
-    GlFrameTarget target_;
-    GlTextureCache textures_;
-    GlSceneRenderer scene_{textures_};
-    GlGlyphAtlas atlas_;
-    BatchState state_;
-    std::vector<Vertex> vertices_;
-    std::vector<const GuiCommand*> sorted_;
-    int width_ = 0, height_ = 0;
-    bool frameReady_ = false;
+    struct Impl;  // the GUI program and buffers, the frame target, texture cache, glyph atlas, scene pass
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace vx

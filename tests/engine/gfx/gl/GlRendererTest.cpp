@@ -11,6 +11,7 @@
 
 #include "engine/gfx/gl/GlContext.h"
 #include "engine/gfx/gl/PngFile.h"
+#include "engine/text/TextEngine.h"
 #include "tests/support/TempDir.h"
 
 namespace vx {

@@ -3,7 +3,10 @@
 // allowed to finish. Prints the longest frame while loading beside the median idle frame, the
 // activation frame and the game's first frame, over several loads.
 //
-//   build/bench/frame/bench_scene_load [loads]
+//   build/bench/frame/bench_scene_load [loads] [budget-ms]
+//
+// budget-ms is the world's per-frame load budget in real time (the windowed app's 4 ms); 0
+// (the default) builds one step a frame, as fixed-step runs do.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,12 +41,13 @@ double frameMs(vx::World& world) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-LoadFrames measureLoad(const std::filesystem::path& dataDir) {
+LoadFrames measureLoad(const std::filesystem::path& dataDir, double budgetMs) {
     vx::WorldConfig config;
     config.dataDir = dataDir;
     config.assetsDir = VX_BUILD_DIR "/assets";
     config.echoLog = false;
     config.clock = std::make_unique<vx::RealClock>();
+    config.sceneLoadBudget = {budgetMs / 1000.0, 1};
     vx::World world(std::move(config));
     vx::addStandardSystems(world);
     vx::BuildList list = vx::scenes::makeBuildList({true});
@@ -75,12 +79,15 @@ LoadFrames measureLoad(const std::filesystem::path& dataDir) {
 
 int main(int argc, char** argv) {
     int loads = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    double budgetMs = argc > 2 ? std::max(0.0, std::atof(argv[2])) : 0.0;
+    if (budgetMs > 0) std::printf("budget %.1f ms a frame\n", budgetMs);
+    else std::printf("budget one build step a frame\n");
     auto dataDir = std::filesystem::temp_directory_path() / "vx-bench-scene-load";
     std::printf("%-5s %10s %12s %8s %12s %12s\n", "load", "idle ms", "loading max", "frames", "activation", "first game");
     std::vector<double> worst;
     for (int i = 0; i < loads; ++i) {
         std::filesystem::remove_all(dataDir);
-        LoadFrames f = measureLoad(dataDir);
+        LoadFrames f = measureLoad(dataDir, budgetMs);
         std::printf("%-5d %10.2f %12.2f %8d %12.2f %12.2f\n", i + 1, f.idleMedianMs, f.loadingMaxMs, f.loadingFrames,
                     f.activationMs, f.firstGameMs);
         worst.push_back(std::max(f.loadingMaxMs, f.activationMs));

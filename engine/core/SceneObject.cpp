@@ -19,7 +19,7 @@ void SceneObject::setActive(bool active) {
 }
 
 void SceneObject::updateActiveInHierarchy() {
-    bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    bool now = activeSelf_ && !staged_ && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     world_->objectActivationChanged(*this, now);

@@ -33,7 +33,8 @@ World::World(WorldConfig config)
       random_(std::make_unique<Random>(config.seed)),
       tasks_(std::make_unique<TaskScheduler>()),
       clock_(config.clock ? std::move(config.clock) : std::make_unique<FixedStepClock>()),
-      renderer_(config.renderer ? std::move(config.renderer) : std::make_unique<NullRenderer>()) {
+      renderer_(config.renderer ? std::move(config.renderer) : std::make_unique<NullRenderer>()),
+      loadBudget_(config.sceneLoadBudget) {
     log_->setEcho(config.echoLog);
     gui_->setLog(log_.get());
     auto warn = [this](std::string_view w) { log_->warning(w); };
@@ -69,6 +70,10 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
     o.scene_ = activeScene_.handle;
+    if (staging_) {
+        o.staged_ = true;
+        o.activeInHierarchy_ = false;
+    }
     if (parent) o.setParent(parent, false);
     return o;
 }
@@ -107,6 +112,10 @@ void World::registerComponent(Component& c) {
     if (c.hooks_ & kHookLateUpdate) lateUpdaters_.push_back(&c);
     if (c.hooks_ & kHookGui) guiComponents_.push_back(&c);
     SceneObject& o = c.object();
+    if (o.staged_) {
+        if (std::find(loadingAwake_.begin(), loadingAwake_.end(), &o) == loadingAwake_.end()) loadingAwake_.push_back(&o);
+        return;
+    }
     if (!o.activeInHierarchy()) return;
     if (holdingAwake()) {
         if (std::find(heldAwake_.begin(), heldAwake_.end(), &o) == heldAwake_.end()) heldAwake_.push_back(&o);

@@ -57,6 +57,7 @@ struct WorldConfig {
     bool echoLog = true;
     std::unique_ptr<Clock> clock;        // default: fixed step of 1/60 s
     std::unique_ptr<Renderer> renderer;  // default: null renderer
+    SceneLoadBudget sceneLoadBudget;     // default: one build step per frame
 };
 
 class World {
@@ -92,7 +93,11 @@ public:
     void loadScene(std::string_view name);
     AsyncOperationPtr loadSceneAsync(int buildIndex);
     bool isLoadingScene() const;
+    // The scene new objects go into: the active scene, or while a background load builds, the
+    // scene being built.
     const SceneInfo& activeScene() const { return activeScene_; }
+    // The scene a background load is building or holding back; not valid when none is.
+    const SceneInfo& loadingScene() const { return loadingScene_; }
     void dontDestroyOnLoad(SceneObject& object);
     void moveToActiveScene(SceneObject& object);
     static constexpr int kKeptScene = -1;
@@ -148,7 +153,9 @@ private:
     void processDestroys();
     void processSceneLoads();
     void activateScene(int buildIndex);
-    void destroyNow(SceneObject& object);
+    void advanceBackgroundLoad(AsyncOperation& op);
+    void runLoadingStep();
+    void activateLoadedScene();
     void collectTree(SceneObject& object, std::vector<SceneObject*>& out);
 
     std::unique_ptr<Time> time_;
@@ -183,6 +190,14 @@ private:
     int nextSceneHandle_ = 1;
     int pendingLoad_ = -1;
     std::vector<AsyncOperationPtr> asyncLoads_;
+    // The front background load: its scene, its build, and its objects that have components in
+    // the order an immediate load would wake them. Objects made during one of its steps are
+    // staged: inactive until the scene activates.
+    SceneLoadBudget loadBudget_;
+    SceneInfo loadingScene_;
+    std::unique_ptr<SceneBuild> loadingBuild_;
+    std::vector<SceneObject*> loadingAwake_;
+    bool staging_ = false;
 };
 
 template <class T>

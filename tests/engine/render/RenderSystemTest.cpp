@@ -179,6 +179,24 @@ TEST_F(RenderSystemTest, EachSceneStartsWithDefaultSettings) {
     EXPECT_FALSE(RenderSettings::current(w.world()).fog);
 }
 
+TEST_F(RenderSystemTest, ABackgroundLoadSetsTheSettingsOfItsOwnScene) {
+    w->setBuildList({{"plain", [](World&) {}},
+                     {"foggy", [](World& world) -> SceneBuild {
+                          co_yield 0.5f;
+                          RenderSettings::current(world).fog = true;
+                      }}});
+    w->loadScene(0);
+    w.runFrames(1);
+    auto op = w->loadSceneAsync(1);
+    op->allowSceneActivation = false;
+    w.runFrames(4);
+    EXPECT_FALSE(RenderSettings::current(w.world()).fog);  // the running scene keeps its own
+    op->allowSceneActivation = true;
+    w.runFrames(1);
+    EXPECT_EQ(w->activeScene().name, "foggy");
+    EXPECT_TRUE(RenderSettings::current(w.world()).fog);
+}
+
 TEST_F(RenderSystemTest, TheFrameSubmitsToTheRendererWhichCountsIt) {
     RenderSystem::of(w.world());
     for (int i = 0; i < 3; ++i) addMeshObject(w.world(), "a", cube, lit, {static_cast<float>(i), 0, 10});

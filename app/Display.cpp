@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -25,7 +27,7 @@ public:
 // An OpenGL context, offscreen or on a window; the window also brings the desktop's events.
 class GlDisplay final : public Display {
 public:
-    explicit GlDisplay(std::unique_ptr<GlContext> context) : context_(std::move(context)) {}
+    GlDisplay(std::unique_ptr<GlContext> context, std::string title) : context_(std::move(context)), title_(std::move(title)) {}
 
     std::unique_ptr<Renderer> makeRenderer() override { return std::make_unique<GlRenderer>(*context_, text_); }
     TextEngine* textEngine() override { return &text_; }
@@ -54,6 +56,13 @@ public:
 
     void present() override {
         if (!context_->offscreen()) context_->swap();
+    }
+
+    void showFrameRate(double fps) override {
+        if (context_->offscreen()) return;
+        char title[64];
+        std::snprintf(title, sizeof title, "%s - %.0f fps", title_.c_str(), fps);
+        context_->setTitle(title);
     }
 
 private:
@@ -154,6 +163,7 @@ private:
     }
 
     std::unique_ptr<GlContext> context_;
+    std::string title_;
     TextEngine text_;
     bool mouseDown_ = false;
     bool tiltLeft_ = false, tiltRight_ = false;
@@ -165,14 +175,14 @@ std::unique_ptr<Display> Display::offscreen(int width, int height, bool noRender
     if (noRender) return std::make_unique<NullDisplay>();
     auto context = GlContext::createOffscreen(width, height, error);
     if (!context) return nullptr;
-    return std::make_unique<GlDisplay>(std::move(context));
+    return std::make_unique<GlDisplay>(std::move(context), "");
 }
 
 std::unique_ptr<Display> Display::window(const std::string& title, int width, int height, std::string& error) {
     auto context = GlContext::createWindow(title, width, height, true, error);
     if (!context) return nullptr;
     context->setVsync(true);
-    return std::make_unique<GlDisplay>(std::move(context));
+    return std::make_unique<GlDisplay>(std::move(context), title);
 }
 
 }  // namespace vx::app

@@ -133,4 +133,6 @@ int GlContext::windowHeight() const {
 
 void GlContext::setWindowSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
 
+void GlContext::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
 }  // namespace vx

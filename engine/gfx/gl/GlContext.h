@@ -33,6 +33,7 @@ public:
     int windowWidth() const;
     int windowHeight() const;
     void setWindowSize(int width, int height);
+    void setTitle(const std::string& title);
     bool offscreen() const { return offscreen_; }
     // Video driver, GL renderer and version, for logs: "offscreen: llvmpipe (...), 4.5 (Core Profile) Mesa ...".
     const std::string& description() const { return description_; }

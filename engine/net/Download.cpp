@@ -1,5 +1,7 @@
 #include "engine/net/Download.h"
 
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <new>
 #include <utility>
@@ -49,11 +51,12 @@ Download::Download(HttpClient& client, std::string url, const std::string* postB
 Download::~Download() { cancel(); }
 
 void Download::configure(const std::string* postBody, const TransferSettings& settings) {
+    static_assert(sizeof(errorBuffer_) >= CURL_ERROR_SIZE, "libcurl writes up to CURL_ERROR_SIZE bytes of error text");
     curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Download::appendBody);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
+    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_.data());
     // Signals would interrupt the game's main thread; timeouts are the poller's business.
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
@@ -111,13 +114,13 @@ void Download::cancel() {
     fail("Cancelled");
 }
 
-void Download::complete(CURLcode result) {
+void Download::complete(int curlResult) {
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &responseCode_);
     curl_easy_getinfo(easy_, CURLINFO_NUM_CONNECTS, &connectionsOpened_);
     const char* effectiveUrl = nullptr;
     curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effectiveUrl);
     if (effectiveUrl) finalUrl_ = effectiveUrl;
-    error_ = errorText(result);
+    error_ = errorText(curlResult);
     releaseHandle();
     client_ = nullptr;
     done_ = true;
@@ -130,9 +133,10 @@ void Download::fail(std::string error) {
     done_ = true;
 }
 
-std::string Download::errorText(CURLcode result) const {
+std::string Download::errorText(int curlResult) const {
+    const auto result = static_cast<CURLcode>(curlResult);
     if (result != CURLE_OK) {
-        std::string message = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(result);
+        std::string message = errorBuffer_[0] ? errorBuffer_.data() : curl_easy_strerror(result);
         return isTlsFailure(result) ? "SSLException: " + message : message;
     }
     if (responseCode_ >= 400) return httpStatusText(responseCode_);

@@ -3,8 +3,7 @@
 // HttpClient::poll() on the main thread. Nothing calls back: the owner looks at isDone() once
 // per frame and then reads the results. Releasing the last reference, or cancel(), stops the
 // transfer at once; an unfinished transfer never blocks the frame it is dropped in.
-#include <curl/curl.h>
-
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -56,22 +55,24 @@ private:
     Download(HttpClient& client, std::string url, const std::string* postBody, const TransferSettings& settings);
 
     void configure(const std::string* postBody, const TransferSettings& settings);
-    // Called by the client once libcurl has finished the transfer and let go of the handle.
-    void complete(CURLcode result);
+    // Called by the client once libcurl has finished the transfer (with its CURLcode) and let
+    // go of the handle.
+    void complete(int curlResult);
     // Ends the transfer without a reply (offline, cancelled).
     void fail(std::string error);
-    std::string errorText(CURLcode result) const;
+    std::string errorText(int curlResult) const;
     void releaseHandle();
     static size_t appendBody(char* data, size_t size, size_t count, void* self);
 
     HttpClient* client_;  // null once the client no longer tracks this transfer
-    CURL* easy_ = nullptr;
+    // libcurl's easy handle (a CURL*, which its API declares as void*), kept inside engine/net.
+    void* easy_ = nullptr;
     std::string url_;
     std::string finalUrl_;
     std::string postBody_;
     std::string body_;
     std::string error_;
-    char errorBuffer_[CURL_ERROR_SIZE] = {};
+    std::array<char, 256> errorBuffer_ = {};  // CURL_ERROR_SIZE (checked in Download.cpp)
     long responseCode_ = 0;
     long connectionsOpened_ = 0;
     bool done_ = false;

@@ -6,8 +6,6 @@
 // Order within poll(): downloads created while offline fail; then libcurl moves every running
 // transfer on; then the finished ones are completed, so isDone() is true after the poll in
 // which the last byte arrived.
-#include <curl/curl.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,7 +54,8 @@ private:
     // Drops a download that stops before libcurl finished it (cancel or destruction).
     void forget(Download& download);
 
-    CURLM* multi_;
+    // libcurl's multi handle (a CURLM*, which its API declares as void*).
+    void* multi_;
     TransferSettings settings_;
     bool offline_ = false;
     long connectionsOpened_ = 0;

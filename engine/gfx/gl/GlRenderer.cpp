@@ -257,7 +257,12 @@ void GlRenderer::Impl::flush() {
 }
 
 void GlRenderer::Impl::endFrame() {
-    if (!context_.offscreen()) {
+    if (context_.offscreen()) {
+        // Nothing swaps offscreen: without a wait here the driver queues frame after frame of
+        // commands (and their memory) and runs them all at the next call that has to wait, so
+        // a frame's cost would land on some later frame.
+        glFinish();
+    } else {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, context_.width(), context_.height(), GL_COLOR_BUFFER_BIT,

@@ -1,5 +1,6 @@
 # The build checks that the engine libraries form layers: no cycle between engine_* libraries,
-# and no engine file including a header of a library its own does not link.
+# no engine file including a header of a library its own does not link, and no outside
+# library's header reaching a file outside the engine folder that wraps it.
 # vx_library() records every engine_* library; vx_check_engine_layers() runs after all of
 # them exist, writes their link graph and adds the check to the default build.
 function(vx_check_engine_layers)
@@ -22,11 +23,20 @@ function(vx_check_engine_layers)
   endforeach()
   set(graph_file ${PROJECT_BINARY_DIR}/engine_layers.txt)
   file(CONFIGURE OUTPUT ${graph_file} CONTENT "${graph}")
+  # The parts' own files (tests and benches may look inside a folder).
+  set(parts "")
+  foreach(dir app game scenes server shell web ads house consent bridge promo menus)
+    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.h ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND parts ${dir_sources})
+  endforeach()
+  set(parts_file ${PROJECT_BINARY_DIR}/engine_layers_parts.txt)
+  list(JOIN parts "\n" parts_text)
+  file(CONFIGURE OUTPUT ${parts_file} CONTENT "${parts_text}\n")
   set(stamp ${PROJECT_BINARY_DIR}/engine_layers.ok)
   add_custom_command(OUTPUT ${stamp}
-                     COMMAND ${CMAKE_COMMAND} -DGRAPH=${graph_file} -DROOT=${PROJECT_SOURCE_DIR} -DSTAMP=${stamp}
-                             -P ${PROJECT_SOURCE_DIR}/cmake/check_engine_layers.cmake
-                     DEPENDS ${graph_file} ${sources} ${PROJECT_SOURCE_DIR}/cmake/check_engine_layers.cmake
+                     COMMAND ${CMAKE_COMMAND} -DGRAPH=${graph_file} -DROOT=${PROJECT_SOURCE_DIR} -DPARTS=${parts_file}
+                             -DSTAMP=${stamp} -P ${PROJECT_SOURCE_DIR}/cmake/check_engine_layers.cmake
+                     DEPENDS ${graph_file} ${parts_file} ${sources} ${parts} ${PROJECT_SOURCE_DIR}/cmake/check_engine_layers.cmake
                      COMMENT "Checking the engine's library layers"
                      VERBATIM)
   add_custom_target(engine_layers ALL DEPENDS ${stamp})

@@ -1,9 +1,13 @@
 # Checks the layering of the engine libraries; run as a script:
-#   cmake -DGRAPH=<file> -DROOT=<source dir> [-DSTAMP=<file>] -P check_engine_layers.cmake
+#   cmake -DGRAPH=<file> -DROOT=<source dir> [-DPARTS=<file>] [-DSTAMP=<file>] -P check_engine_layers.cmake
 # GRAPH has one line per engine library: "<library> <folder> <engine libraries it links...>".
-# Fails (1) on a cycle in the links, and (2) when a file of a library includes an engine
+# PARTS lists the files outside engine/ that include engine headers, one a line.
+# Fails (1) on a cycle in the links, (2) when a file of a library includes an engine
 # header from a library it does not link directly or through others, or anything outside
-# engine/: an include the links do not show is how a cycle comes back unnoticed.
+# engine/: an include the links do not show is how a cycle comes back unnoticed, and (3)
+# when a file outside an engine folder includes one of its headers that brings in an
+# outside library's header, directly or through other engine headers: each outside library
+# stays behind the folder that wraps it.
 cmake_minimum_required(VERSION 3.25)
 
 file(STRINGS "${GRAPH}" lines)
@@ -83,6 +87,71 @@ if(problems)
   list(JOIN problems "\n  " text)
   message(FATAL_ERROR "engine includes outside the library links:\n  ${text}\n"
                       "Link the library in its CMakeLists.txt (if that makes no cycle), or move the code to the layer it belongs to.")
+endif()
+
+# The outside headers an engine header brings in, itself or through the engine headers it
+# includes. Any header may bring in the C++ library's, POSIX's <sys/...> and the JSON
+# library's, which the engine's interfaces use.
+function(outside_headers header out)
+  get_property(known GLOBAL PROPERTY vx_outside_${header} SET)
+  if(known)
+    get_property(found GLOBAL PROPERTY vx_outside_${header})
+    set(${out} ${found} PARENT_SCOPE)
+    return()
+  endif()
+  # Set before the includes are followed, so that two headers including each other end.
+  set_property(GLOBAL PROPERTY vx_outside_${header} "")
+  set(found)
+  if(EXISTS "${ROOT}/${header}")
+    file(STRINGS "${ROOT}/${header}" system_includes REGEX "^#include <")
+    foreach(include IN LISTS system_includes)
+      string(REGEX REPLACE "^#include <([^>]+)>.*" "\\1" name "${include}")
+      if(name MATCHES "[./]" AND NOT name MATCHES "^(sys|nlohmann)/")
+        list(APPEND found "<${name}>")
+      endif()
+    endforeach()
+    file(STRINGS "${ROOT}/${header}" engine_includes REGEX "^#include \"engine/")
+    foreach(include IN LISTS engine_includes)
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" inner "${include}")
+      outside_headers("${inner}" inner_found)
+      list(APPEND found ${inner_found})
+    endforeach()
+    list(REMOVE_DUPLICATES found)
+  endif()
+  set_property(GLOBAL PROPERTY vx_outside_${header} "${found}")
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+set(files)
+foreach(library IN LISTS libraries)
+  file(GLOB sources "${ROOT}/${folder_${library}}/*.h" "${ROOT}/${folder_${library}}/*.cpp")
+  list(APPEND files ${sources})
+endforeach()
+if(PARTS)
+  file(STRINGS "${PARTS}" parts)
+  list(APPEND files ${parts})
+endif()
+foreach(source IN LISTS files)
+  file(RELATIVE_PATH shown "${ROOT}" "${source}")
+  get_filename_component(source_folder "${shown}" DIRECTORY)
+  file(STRINGS "${source}" includes REGEX "^#include \"engine/")
+  foreach(include IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${include}")
+    get_filename_component(header_folder "${header}" DIRECTORY)
+    if(header_folder STREQUAL source_folder)
+      continue()
+    endif()
+    outside_headers("${header}" found)
+    if(found)
+      list(JOIN found " " found)
+      list(APPEND problems "${shown} includes ${header}, which brings in ${found} outside ${header_folder}")
+    endif()
+  endforeach()
+endforeach()
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "outside libraries leaking from their engine folder:\n  ${text}\n"
+                      "Keep the library's types and headers in the folder's .cpp files (an opaque handle or a private implementation).")
 endif()
 if(STAMP)
   file(TOUCH "${STAMP}")

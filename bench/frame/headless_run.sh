@@ -5,7 +5,8 @@
 # ratios as min / median / max over ROUNDS.
 #
 # Usage: bench/frame/headless_run.sh [BUILD_DIR]
-#   environment: SECONDS_RUN=60 ROUNDS=3 SIZE=540x960, VANTORIX=path of the app if not in BUILD_DIR
+#   environment: SECONDS_RUN=60 ROUNDS=3 SIZE=540x960, VANTORIX=path of the app if not in BUILD_DIR,
+#   CORES=2-5 to pin both runs to those cores (and give the software rasteriser as many threads)
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -17,6 +18,13 @@ app=${VANTORIX:-$build/app/vantorix}
 [[ -x $app ]] || { echo "headless_run.sh: $app not built" >&2; exit 2; }
 [[ -x /usr/bin/time ]] || { echo "headless_run.sh: /usr/bin/time is missing (apt-get install time)" >&2; exit 2; }
 
+pin=()
+if [[ -n ${CORES:-} ]]; then
+    pin=(taskset -c "$CORES")
+    LP_NUM_THREADS=$(taskset -c "$CORES" nproc)
+    export LP_NUM_THREADS
+fi
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -25,7 +33,7 @@ trap 'rm -rf "$work"' EXIT
 run() {
     local name=$1
     shift
-    /usr/bin/time -f '%M' -o "$work/$name.rss" "$app" --headless "$@" --scene game --autopilot --seconds "$seconds" \
+    "${pin[@]}" /usr/bin/time -f '%M' -o "$work/$name.rss" "$app" --headless "$@" --scene game --autopilot --seconds "$seconds" \
         --size "$size" --data-dir "$work/data-$name" --summary "$work/$name.json" >/dev/null 2>"$work/$name.err" ||
         { cat "$work/$name.err" >&2; exit 1; }
     python3 - "$work/$name.json" "$(cat "$work/$name.rss")" <<'PY'

@@ -135,6 +135,9 @@ TEST(AppRun, AnOutputThatCannotBeWrittenFailsWithItsNameAndTheReason) {
     auto p = dir.path();
     writeFile(p / "blocker", "a file, not a folder\n");
     const std::string blocked = (p / "blocker").string();
+    // A folder where the first timed screenshot should go: the run fails at that frame.
+    std::filesystem::create_directories(p / "shots" / "shot-0000.png");
+    const std::string firstShot = (p / "shots" / "shot-0000.png").string();
     struct Case {
         std::vector<std::string> args;
         std::string file;
@@ -146,6 +149,7 @@ TEST(AppRun, AnOutputThatCannotBeWrittenFailsWithItsNameAndTheReason) {
         {{"--headless", "--screenshot", blocked + "/last.png"}, blocked + "/last.png", "Not a directory"},
         {{"--headless", "--screenshot-every", "0.1", blocked + "/shots"}, blocked + "/shots", "Not a directory"},
         {{"--no-render", "--record", p.string()}, p.string(), "Is a directory"},
+        {{"--headless", "--screenshot-every", "0.1", (p / "shots").string()}, firstShot, "Is a directory"},
         {{"--no-render", "--screenshot", (p / "none.png").string()}, (p / "none.png").string(), "no frame to read"},
     };
     for (const Case& c : cases) {

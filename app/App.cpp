@@ -1,8 +1,10 @@
 #include "app/App.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,20 +16,30 @@
 #include "app/Summary.h"
 #include "engine/core/SummaryReporter.h"
 #include "engine/core/World.h"
+#include "engine/gfx/Renderer.h"
 #include "engine/input/InputScript.h"
-#include "engine/platform/Platform.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/net/NetSystem.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/AtomicFile.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/systems/StandardSystems.h"
+#include "engine/time/Time.h"
 #include "scenes/BuildList.h"
 #include "shell/SceneLoadReport.h"
-#include "shell/StoredKeys.h"
 #include "server/EmbeddedServer.h"
+#include "shell/StoredKeys.h"
 #include "web/ServerHosts.h"
 
 namespace vx::app {
 
 namespace {
+
+// Every failure of the app is one line on stderr.
+void say(const std::string& line) { std::fprintf(stderr, "vantorix: %s\n", line.c_str()); }
+
+// The windowed app builds a background load for up to this long a frame; fixed-step runs build
+// one step a frame, so that they stay the same from run to run.
+constexpr double kWindowLoadBudgetSeconds = 0.004;
 
 bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -57,61 +69,136 @@ std::string sceneNames(const World& world) {
     return names;
 }
 
-bool writePng(Renderer& renderer, const std::string& path) {
-    Texture shot;
-    if (!renderer.readPixels(shot)) return false;
-    std::vector<uint8_t> png;
-    if (!shot.encodePng(png)) return false;
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return static_cast<bool>(out);
+// Makes the folder an output flag writes into (the file's parent, or the folder itself).
+bool makeFolder(const std::filesystem::path& folder, std::string& reason) {
+    std::error_code ec;
+    if (folder.empty() || std::filesystem::is_directory(folder, ec)) return true;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) reason = "cannot create folder " + folder.string() + ": " + ec.message();
+    return !ec;
 }
 
-}  // namespace
-
-int run(const Options& options) {
-    bool headless = options.headless;
-    if (!headless && !hasDisplay()) {
-        std::fprintf(stderr, "vantorix: no display found, running headless\n");
-        headless = true;
+bool writePng(Renderer& renderer, const std::string& path, std::string& reason) {
+    Texture shot;
+    if (!renderer.readPixels(shot)) {
+        reason = "no frame to read (--no-render draws nothing)";
+        return false;
     }
-    double seconds = options.seconds > 0 ? options.seconds : (headless ? 10.0 : 0.0);
+    std::vector<uint8_t> png;
+    if (!shot.encodePng(png)) {
+        reason = "the frame could not be encoded as PNG";
+        return false;
+    }
+    return writeFileAtomically(path, {reinterpret_cast<const char*>(png.data()), png.size()}, &reason);
+}
 
+// The --record file, open for the whole run and closed (and checked) when the run is over.
+class RecordFile {
+public:
+    RecordFile() = default;
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+    ~RecordFile() {
+        if (file_) std::fclose(file_);
+    }
+    bool open(const std::string& path, int width, int height, std::string& reason) {
+        file_ = std::fopen(path.c_str(), "w");
+        if (!file_) {
+            reason = std::strerror(errno);
+            return false;
+        }
+        std::fprintf(file_, "# recorded input, screen %dx%d\n", width, height);
+        return true;
+    }
+    std::FILE* get() const { return file_; }
+    // False, with the reason, when anything written was lost (a full disk).
+    bool close(std::string& reason) {
+        if (!file_) return true;
+        bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+        if (!ok) reason = std::strerror(errno);
+        if (std::fclose(file_) != 0 && ok) {
+            reason = std::strerror(errno);
+            ok = false;
+        }
+        file_ = nullptr;
+        return ok;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+// Everything a run needs, made by setUp() in this order and torn down in the reverse: the
+// world goes before the server it talks to and the display it draws on.
+struct Session {
+    bool headless = false;
+    double seconds = 0;
     std::optional<InputScript> script;
-    if (!options.inputFile.empty()) {
-        std::ifstream in(options.inputFile, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "vantorix: cannot read input file %s\n", options.inputFile.c_str());
-            return 2;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        InputScriptError error;
-        script = InputScript::parse(text.str(), &error);
-        if (!script) {
-            std::fprintf(stderr, "vantorix: %s:%d: %s\n", options.inputFile.c_str(), error.line, error.message.c_str());
-            return 2;
-        }
-    }
+    std::unique_ptr<Display> display;
+    std::unique_ptr<server::EmbeddedServer> embedded;
+    std::unique_ptr<World> world;
+    RecordFile record;
+};
 
-    std::string displayError;
-    std::unique_ptr<Display> display = headless ? Display::offscreen(options.width, options.height, options.noRender, displayError)
-                                                : Display::window("Vantorix", options.width, options.height, displayError);
-    if (!display) {
-        std::fprintf(stderr, "vantorix: %s\n", displayError.c_str());
+// What the frame loop measured, and the first output it could not write.
+struct LoopResult {
+    FrameStats stats;
+    double wallSeconds = 0;
+    bool failed = false;
+};
+
+// Returns 0, or the exit code of the line it printed.
+int readScript(const Options& options, Session& s) {
+    if (options.inputFile.empty()) return 0;
+    std::ifstream in(options.inputFile, std::ios::binary);
+    if (!in) {
+        say("cannot read input file " + options.inputFile);
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    InputScriptError error;
+    s.script = InputScript::parse(text.str(), &error);
+    if (!s.script) {
+        say(options.inputFile + ":" + std::to_string(error.line) + ": " + error.message);
+        return 2;
+    }
+    return 0;
+}
+
+// The folders of every output flag exist before the first frame, and the recording is open.
+int prepareOutputs(const Options& options, Session& s) {
+    std::string reason;
+    auto parentOf = [](const std::string& file) { return std::filesystem::path(file).parent_path(); };
+    struct Output {
+        const std::string& file;
+        std::filesystem::path folder;
+    };
+    for (const Output& o : {Output{options.summaryFile, parentOf(options.summaryFile)},
+                            Output{options.screenshotFile, parentOf(options.screenshotFile)},
+                            Output{options.recordFile, parentOf(options.recordFile)},
+                            Output{options.screenshotDir, options.screenshotDir}}) {
+        if (o.file.empty() || makeFolder(o.folder, reason)) continue;
+        say("cannot write " + o.file + ": " + reason);
         return 1;
     }
+    if (!options.recordFile.empty() && !s.record.open(options.recordFile, options.width, options.height, reason)) {
+        say("cannot write " + options.recordFile + ": " + reason);
+        return 1;
+    }
+    return 0;
+}
 
-    std::unique_ptr<server::EmbeddedServer> embedded;
+int makeWorld(const Options& options, Session& s) {
     std::string serverUrl = options.server;
     if (serverUrl == "embedded") {
         try {
-            embedded = std::make_unique<server::EmbeddedServer>(server::EmbeddedServer::Options{VX_SERVER_CONTENT_DIR, {}, false, 1});
+            s.embedded = std::make_unique<server::EmbeddedServer>(server::EmbeddedServer::Options{VX_SERVER_CONTENT_DIR, {}, false, 1});
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "vantorix: cannot start the embedded server: %s\n", e.what());
+            say(std::string("cannot start the embedded server: ") + e.what());
             return 1;
         }
-        serverUrl = embedded->url();
+        serverUrl = s.embedded->url();
     }
 
     WorldConfig config;
@@ -120,86 +207,144 @@ int run(const Options& options) {
     config.seed = options.seed;
     config.screenWidth = options.width;
     config.screenHeight = options.height;
-    if (headless) config.clock = std::make_unique<FixedStepClock>(options.step);
-    else config.clock = std::make_unique<RealClock>();
-    config.renderer = display->makeRenderer();
-    World world(std::move(config));
-    addStandardSystems(world, {display->textEngine(), !headless});
+    if (s.headless) {
+        config.clock = std::make_unique<FixedStepClock>(options.step);
+    } else {
+        config.clock = std::make_unique<RealClock>();
+        config.sceneLoadBudget = {kWindowLoadBudgetSeconds, 1};
+    }
+    config.renderer = s.display->makeRenderer();
+    s.world = std::make_unique<World>(std::move(config));
+    World& world = *s.world;
+    addStandardSystems(world, {s.display->textEngine(), !s.headless});
     VorlaneWeb::ServerHosts& hosts = VorlaneWeb::ServerHosts::of(world);
     hosts.androidAdServer = hosts.androidSslServer = hosts.iosAdServer = hosts.windowsAdServer = serverUrl;
     if (options.offline) world.system<NetSystem>()->client().setOffline(true);
     // A headless run records the addresses it would open instead of starting a browser.
-    if (headless) world.platform().urlOpener = [](const std::string&) { return true; };
+    if (s.headless) world.platform().urlOpener = [](const std::string&) { return true; };
     world.setBuildList(scenes::makeBuildList({options.autopilot, options.slowDeviceLevel}));
     SceneLoadReport::of(world);
 
     std::optional<int> scene = resolveScene(world, options.scene);
     if (!scene) {
-        std::fprintf(stderr, "vantorix: unknown scene '%s' (scenes: %s)\n", options.scene.c_str(), sceneNames(world).c_str());
+        say("unknown scene '" + options.scene + "' (scenes: " + sceneNames(world) + ")");
         return 2;
     }
     world.loadScene(*scene);
+    return 0;
+}
 
-    std::FILE* recordFile = nullptr;
-    if (!options.recordFile.empty()) {
-        recordFile = std::fopen(options.recordFile.c_str(), "w");
-        if (!recordFile) {
-            std::fprintf(stderr, "vantorix: cannot write %s\n", options.recordFile.c_str());
-            return 2;
-        }
-        std::fprintf(recordFile, "# recorded input, screen %dx%d\n", options.width, options.height);
+// The set-up: the input script, the display, the output folders, the server and the world.
+int setUp(const Options& options, Session& s) {
+    s.headless = options.headless;
+    if (!s.headless && !hasDisplay()) {
+        say("no display found, running headless");
+        s.headless = true;
     }
-    InputRecorder recorder(recordFile);
-    if (!options.screenshotDir.empty()) std::filesystem::create_directories(options.screenshotDir);
+    s.seconds = options.seconds > 0 ? options.seconds : (s.headless ? 10.0 : 0.0);
+    if (int code = readScript(options, s)) return code;
 
-    world.beforeInput = [&](World& w) {
-        if (script) script->feed(w.input(), w.time().realtimeAsDouble(), w.platform().screenHeight);
+    std::string displayError;
+    s.display = s.headless ? Display::offscreen(options.width, options.height, options.noRender, displayError)
+                           : Display::window("Vantorix", options.width, options.height, displayError);
+    if (!s.display) {
+        say(displayError);
+        return 1;
+    }
+    if (int code = prepareOutputs(options, s)) return code;
+    if (int code = makeWorld(options, s)) return code;
+
+    World& world = *s.world;
+    world.beforeInput = [&s](World& w) {
+        if (s.script) s.script->feed(w.input(), w.time().realtimeAsDouble(), w.platform().screenHeight);
     };
-    display->attach(world);
+    s.display->attach(world);
+    return 0;
+}
 
-    FrameStats stats;
-    auto wallStart = std::chrono::steady_clock::now();
+// The loop. Each frame: platform events, the world's frame, presenting it, then the frame's
+// outputs (recorded input, a timed screenshot). It ends when the window closes, the game
+// quits, the time is up or a screenshot cannot be written.
+LoopResult runLoop(const Options& options, Session& s) {
+    World& world = *s.world;
+    InputRecorder recorder(s.record.get());
+    LoopResult result;
+    using Wall = std::chrono::steady_clock;
+    const auto wallStart = Wall::now();
+    auto rateStart = wallStart;
+    int rateFrames = 0;
     double nextShot = options.screenshotEvery;
     int shotIndex = 0;
     for (;;) {
-        auto frameStart = std::chrono::steady_clock::now();
-        if (!display->pumpEvents(world)) break;
+        const auto frameStart = Wall::now();
+        if (!s.display->pumpEvents(world)) break;
         world.frame();
-        display->present();
-        if (recordFile) recorder.record(world.input(), world.time().realtimeAsDouble(), world.platform().screenHeight);
-        stats.add(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
-        double now = world.time().realtimeAsDouble();
+        s.display->present();
+        if (s.record.get()) recorder.record(world.input(), world.time().realtimeAsDouble(), world.platform().screenHeight);
+        const auto frameEnd = Wall::now();
+        result.stats.add(std::chrono::duration<double>(frameEnd - frameStart).count());
+        ++rateFrames;
+        if (frameEnd - rateStart >= std::chrono::seconds(1)) {
+            s.display->showFrameRate(rateFrames / std::chrono::duration<double>(frameEnd - rateStart).count());
+            rateStart = frameEnd;
+            rateFrames = 0;
+        }
+        const double now = world.time().realtimeAsDouble();
         if (options.screenshotEvery > 0 && now + 1e-9 >= nextShot) {
             char name[64];
             std::snprintf(name, sizeof name, "shot-%04d.png", shotIndex++);
-            writePng(world.renderer(), (std::filesystem::path(options.screenshotDir) / name).string());
+            const std::string file = (std::filesystem::path(options.screenshotDir) / name).string();
+            std::string reason;
+            if (!writePng(world.renderer(), file, reason)) {
+                say("cannot write " + file + ": " + reason);
+                result.failed = true;
+                break;
+            }
             nextShot += options.screenshotEvery;
         }
         if (world.platform().quitRequested()) break;
-        if (seconds > 0 && now + 1e-9 >= seconds) break;
+        if (s.seconds > 0 && now + 1e-9 >= s.seconds) break;
     }
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (recordFile) std::fclose(recordFile);
+    result.wallSeconds = std::chrono::duration<double>(Wall::now() - wallStart).count();
+    return result;
+}
 
-    int code = 0;
-    if (!options.screenshotFile.empty() && !writePng(world.renderer(), options.screenshotFile)) {
-        std::fprintf(stderr, "vantorix: cannot write screenshot %s (no renderer?)\n", options.screenshotFile.c_str());
+// The outputs after the run: the recording closed, the last frame, the summary. Returns the
+// exit code: 1 when any of them (or a timed screenshot) failed, each failure said in a line.
+int writeOutputs(const Options& options, Session& s, const LoopResult& loop) {
+    World& world = *s.world;
+    int code = loop.failed ? 1 : 0;
+    std::string reason;
+    if (!s.record.close(reason)) {
+        say("cannot write " + options.recordFile + ": " + reason);
+        code = 1;
+    }
+    if (!options.screenshotFile.empty() && !writePng(world.renderer(), options.screenshotFile, reason)) {
+        say("cannot write " + options.screenshotFile + ": " + reason);
         code = 1;
     }
     if (!options.summaryFile.empty()) {
-        std::string error;
         nlohmann::json extra = nlohmann::json::object();
         std::vector<SummaryReporter*> reporters;
         world.systemsOfType<SummaryReporter>(reporters);
         world.findObjectsOfType<SummaryReporter>(reporters);
         for (const SummaryReporter* r : reporters) r->writeSummary(extra[r->summaryKey()]);
         extra["stored"] = storedKeysSummary(world.prefs());
-        if (!writeSummary(options.summaryFile, makeSummary(world, stats, wall, extra), error)) {
-            std::fprintf(stderr, "vantorix: cannot write summary %s: %s\n", options.summaryFile.c_str(), error.c_str());
+        if (!writeSummary(options.summaryFile, makeSummary(world, loop.stats, loop.wallSeconds, extra), reason)) {
+            say("cannot write " + options.summaryFile + ": " + reason);
             code = 1;
         }
     }
     return code;
+}
+
+}  // namespace
+
+int run(const Options& options) {
+    Session session;
+    if (int code = setUp(options, session)) return code;
+    LoopResult loop = runLoop(options, session);
+    return writeOutputs(options, session, loop);
 }
 
 }  // namespace vx::app

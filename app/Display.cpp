@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/gl/GlContext.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/gfx/gl/GlContext.h"
+#include "engine/gfx/gl/GlRenderer.h"
 #include "engine/text/TextEngine.h"
 #include "engine/ui/UiInputDispatcher.h"
 
@@ -25,7 +28,7 @@ public:
 // An OpenGL context, offscreen or on a window; the window also brings the desktop's events.
 class GlDisplay final : public Display {
 public:
-    explicit GlDisplay(std::unique_ptr<GlContext> context) : context_(std::move(context)) {}
+    GlDisplay(std::unique_ptr<GlContext> context, std::string title) : context_(std::move(context)), title_(std::move(title)) {}
 
     std::unique_ptr<Renderer> makeRenderer() override {
         auto renderer = std::make_unique<GlRenderer>(*context_, text_);
@@ -64,11 +67,17 @@ public:
         if (!context_->offscreen()) context_->swap();
     }
 
+    void showFrameRate(double fps) override {
+        if (context_->offscreen()) return;
+        char title[64];
+        std::snprintf(title, sizeof title, "%s - %.0f fps", title_.c_str(), fps);
+        context_->setTitle(title);
+    }
+
 private:
     // Window points to screen pixels (y upwards) at the current resolution.
     Vec2 toTouch(World& world, int x, int y) const {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(context_->window(), &ww, &wh);
+        int ww = context_->windowWidth(), wh = context_->windowHeight();
         const Platform& p = world.platform();
         float sx = ww > 0 ? static_cast<float>(p.screenWidth) / static_cast<float>(ww) : 1.0f;
         float sy = wh > 0 ? static_cast<float>(p.screenHeight) / static_cast<float>(wh) : 1.0f;
@@ -179,6 +188,7 @@ private:
     }
 
     std::unique_ptr<GlContext> context_;
+    std::string title_;
     TextEngine text_;
     int drawableWidth_ = 0, drawableHeight_ = 0;
     bool mouseDown_ = false;
@@ -191,14 +201,14 @@ std::unique_ptr<Display> Display::offscreen(int width, int height, bool noRender
     if (noRender) return std::make_unique<NullDisplay>();
     auto context = GlContext::createOffscreen(width, height, error);
     if (!context) return nullptr;
-    return std::make_unique<GlDisplay>(std::move(context));
+    return std::make_unique<GlDisplay>(std::move(context), "");
 }
 
 std::unique_ptr<Display> Display::window(const std::string& title, int width, int height, std::string& error) {
     auto context = GlContext::createWindow(title, width, height, true, error);
     if (!context) return nullptr;
     context->setVsync(true);
-    return std::make_unique<GlDisplay>(std::move(context));
+    return std::make_unique<GlDisplay>(std::move(context), title);
 }
 
 }  // namespace vx::app

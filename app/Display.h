@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Renderer.h"
+#include "engine/gfx/Renderer.h"
 
 namespace vx {
 class World;
@@ -26,6 +26,8 @@ public:
     // Moves platform events into the world; false when the user closed the window.
     virtual bool pumpEvents(World&) { return true; }
     virtual void present() {}
+    // The frames per second of the last second, for the window's title.
+    virtual void showFrameRate(double) {}
 };
 
 }  // namespace vx::app

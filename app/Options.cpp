@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <string>
 
 namespace vx::app {
 
@@ -17,12 +18,14 @@ bool toULL(const std::string& s, unsigned long long& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+constexpr int kMinSide = 16, kMaxSide = 16384;
+
 bool parseSize(const std::string& s, int& w, int& h) {
     size_t x = s.find('x');
     if (x == std::string::npos) return false;
     unsigned long long a = 0, b = 0;
     if (!toULL(s.substr(0, x), a) || !toULL(s.substr(x + 1), b)) return false;
-    if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+    if (a < kMinSide || b < kMinSide || a > kMaxSide || b > kMaxSide) return false;
     w = static_cast<int>(a);
     h = static_cast<int>(b);
     return true;
@@ -37,7 +40,7 @@ const char* usageText() {
            "  --no-render             with --headless: draw nothing at all (null renderer)\n"
            "  --seconds N             stop after N seconds (headless default: 10)\n"
            "  --autopilot             the game plays itself\n"
-           "  --size WxH              screen size in pixels (default 540x960)\n"
+           "  --size WxH              screen size in pixels, 16 to 16384 a side (default 540x960)\n"
            "  --scene NAME|INDEX      scene to open (default: the first of the build list)\n"
            "  --seed N                seed of the random generator (default 1)\n"
            "  --input FILE            play a scripted input file\n"
@@ -70,7 +73,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         else if (a == "--seconds") {
             if (!value(v) || !toDouble(v, o.seconds) || o.seconds <= 0) return fail("--seconds needs a positive number");
         } else if (a == "--size") {
-            if (!value(v) || !parseSize(v, o.width, o.height)) return fail("--size needs WxH, for example 540x960");
+            if (!value(v) || !parseSize(v, o.width, o.height))
+                return fail("--size needs WxH with each side from " + std::to_string(kMinSide) + " to " +
+                            std::to_string(kMaxSide) + " pixels, for example 540x960");
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a name or an index");
         } else if (a == "--seed") {

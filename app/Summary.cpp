@@ -4,7 +4,10 @@
 #include <numeric>
 
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/prefs/AtomicFile.h"
+#include "engine/random/Random.h"
+#include "engine/time/Time.h"
 
 namespace vx::app {
 
@@ -12,6 +15,7 @@ nlohmann::json FrameStats::toJson(double wallSeconds) const {
     nlohmann::json t;
     t["wallSeconds"] = wallSeconds;
     if (frameSeconds_.empty()) return t;
+    if (wallSeconds > 0) t["framesPerSecond"] = static_cast<double>(frameSeconds_.size()) / wallSeconds;
     std::vector<double> sorted = frameSeconds_;
     std::sort(sorted.begin(), sorted.end());
     auto pct = [&](double p) { return sorted[static_cast<size_t>(p * static_cast<double>(sorted.size() - 1))] * 1000.0; };
@@ -19,6 +23,10 @@ nlohmann::json FrameStats::toJson(double wallSeconds) const {
     t["frameMsP50"] = pct(0.5);
     t["frameMsP95"] = pct(0.95);
     t["frameMsMax"] = sorted.back() * 1000.0;
+    // The first frame loads the first scene; the longest of the others is the steady spread.
+    t["frameMsFirst"] = frameSeconds_.front() * 1000.0;
+    if (frameSeconds_.size() > 1)
+        t["frameMsMaxAfterFirst"] = *std::max_element(frameSeconds_.begin() + 1, frameSeconds_.end()) * 1000.0;
     return t;
 }
 

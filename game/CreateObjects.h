@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 
 namespace vx {
 

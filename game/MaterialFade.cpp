@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/RenderComponent.h"
+#include "engine/time/Time.h"
 
 namespace vx {
 

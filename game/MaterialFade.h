@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/render/Material.h"
+#include "engine/gfx/Material.h"
 #include "engine/task/Task.h"
 
 namespace vx {

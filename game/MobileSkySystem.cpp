@@ -2,10 +2,12 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/random/Random.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Terrain.h"
+#include "engine/time/Time.h"
 
 namespace vx {
 

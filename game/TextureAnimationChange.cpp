@@ -3,6 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/random/Random.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 namespace vx {

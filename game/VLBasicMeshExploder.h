@@ -7,7 +7,7 @@
 #include <map>
 
 #include "engine/core/Component.h"
-#include "engine/render/Mesh.h"
+#include "engine/gfx/Mesh.h"
 #include "game/MeshExplosionPreparation.h"
 
 namespace vx {

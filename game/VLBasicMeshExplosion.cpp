@@ -4,8 +4,10 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/time/Time.h"
 #include "game/VLBasicMeshExploder.h"
 #include "game/RandomUnitVector.h"
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/Vec4.h"
+#include "engine/gfx/Mesh.h"
+#include "engine/gfx/Vec4.h"
 #include "game/MeshExplosionPreparation.h"
 
 namespace vx {

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/pool/Pool.h"
 #include "engine/render/Camera.h"

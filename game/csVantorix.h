@@ -19,7 +19,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SummaryReporter.h"
 #include "engine/math/Math.h"
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 #include "game/GamePhase.h"
 #include "game/RunRecord.h"
 

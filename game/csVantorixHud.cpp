@@ -6,8 +6,10 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/gui/Gui.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderComponent.h"
+#include "engine/time/Time.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiRawImage.h"
 #include "engine/ui/UiText.h"

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/time/Time.h"
 #include "game/MobileSkySystem.h"
 #include "game/csVantorix.h"
 #include "game/vorlaneWaterMovement.h"

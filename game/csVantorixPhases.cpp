@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/gui/Gui.h"
 #include "engine/pool/Pool.h"
+#include "engine/time/Time.h"
 #include "game/MobileSkySystem.h"
 #include "game/csVantorix.h"
 

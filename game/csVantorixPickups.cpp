@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/pool/Pool.h"
+#include "engine/random/Random.h"
 #include "engine/render/RenderComponent.h"
 #include "game/csVantorix.h"
 

@@ -8,8 +8,11 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/pool/Pool.h"
+#include "engine/random/Random.h"
+#include "engine/time/Time.h"
 #include "game/csVantorix.h"
 
 namespace vx {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/time/Time.h"
 #include "game/csVantorix.h"
 
 namespace vx {

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/pool/Pool.h"
+#include "engine/random/Random.h"
 #include "game/csVantorix.h"
 
 namespace vx {

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderComponent.h"
+#include "engine/time/Time.h"
 
 namespace vx {
 

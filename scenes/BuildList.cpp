@@ -2,14 +2,14 @@
 
 #include "scenes/DemoScene.h"
 #include "scenes/GalleryScene.h"
-#include "scenes/GameScene.h"
+#include "scenes/GameSceneLoad.h"
 #include "scenes/PrePostAdScene.h"
 
 namespace vx::scenes {
 
 BuildList makeBuildList(const SceneOptions& options) {
     return {{"PrePostAd", [options](World& world) { buildPrePostAdScene(world, options); }},
-            {"game", [options](World& world) { buildGameScene(world, options.autopilot); }},
+            {"game", [options](World& world) { return loadGameScene(world, options.autopilot); }},
             {"demo", buildDemoScene},
             {"gallery", buildGalleryScene}};
 }

@@ -8,6 +8,9 @@
 
 #include "engine/core/SummaryReporter.h"
 #include "engine/core/World.h"
+#include "engine/gui/Gui.h"
+#include "engine/random/Random.h"
+#include "engine/time/Time.h"
 
 namespace vx::scenes {
 

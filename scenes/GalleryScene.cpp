@@ -9,11 +9,14 @@
 #include "assets/pictures/PictureSet.h"
 #include "assets/strings/LocalizedStrings.h"
 #include "engine/core/World.h"
+#include "engine/gui/Gui.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderComponent.h"
+#include "engine/time/Time.h"
 #include "scenes/GameScene.h"
 
 namespace vx::scenes {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "assets/models/GameModels.h"
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 
 namespace vx {
 class World;

@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/res/Resources.h"
 #include "shell/About.h"

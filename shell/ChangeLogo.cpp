@@ -1,6 +1,7 @@
 #include "shell/ChangeLogo.h"
 
 #include "engine/core/World.h"
+#include "engine/time/Time.h"
 
 namespace vx {
 

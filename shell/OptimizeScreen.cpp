@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/time/Time.h"
 #include "shell/About.h"
 #include "shell/GlobalVariables.h"
 #include "shell/OptimizerReport.h"

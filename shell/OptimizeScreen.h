@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 #include "engine/scene/SceneTypes.h"
 #include "engine/task/Task.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 
 namespace vx {

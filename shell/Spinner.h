@@ -2,7 +2,7 @@
 // The framework's spinner as the loading screens draw it: it turns 30 degrees every tenth of
 // a second of real time (rotAngle and savedTime belong to the component that draws it).
 #include "engine/gui/Gui.h"
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 
 namespace vx {
 

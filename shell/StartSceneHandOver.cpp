@@ -1,6 +1,7 @@
 #include "shell/StartSceneHandOver.h"
 
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "shell/GlobalVariables.h"
 #include "shell/OptimizeScreen.h"
 #include "shell/SceneLoadReport.h"

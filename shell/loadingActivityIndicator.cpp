@@ -6,6 +6,7 @@
 
 #include "ads/banner/VorlaneAdsManager.h"
 #include "engine/core/World.h"
+#include "engine/time/Time.h"
 #include "shell/Spinner.h"
 
 namespace vx {

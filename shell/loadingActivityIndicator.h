@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 #include "engine/task/Task.h"
 
 namespace vx {

@@ -1,6 +1,7 @@
 #include "shell/undergroundSettings.h"
 
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "shell/About.h"

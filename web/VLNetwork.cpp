@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/net/NetSystem.h"
+#include "engine/time/Time.h"
 #include "shell/RunState.h"
 
 namespace VorlaneWeb {

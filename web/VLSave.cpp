@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/AtomicFile.h"
 #include "shell/AppIdentity.h"

@@ -6,7 +6,9 @@
 
 #include "engine/core/World.h"
 #include "engine/net/Download.h"
+#include "engine/log/Log.h"
 #include "engine/net/NetSystem.h"
+#include "engine/time/Time.h"
 #include "shell/RunState.h"
 #include "web/SafeFileName.h"
 #include "web/ServerHosts.h"

@@ -15,7 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/net/Form.h"
 #include "engine/net/ReplyKind.h"
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 
 namespace vx {
 class Download;

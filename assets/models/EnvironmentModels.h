@@ -5,7 +5,7 @@
 
 #include "assets/models/ModelKit.h"
 #include "engine/core/Prefab.h"
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 
 namespace vx::models {
 

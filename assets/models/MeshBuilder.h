@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "engine/render/Mesh.h"
+#include "engine/gfx/Mesh.h"
 
 namespace vx::models {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/gfx/Material.h"
+#include "engine/gfx/Mesh.h"
 
 namespace vx::models {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/math/Math.h"
-#include "engine/render/GuiDisplayList.h"
-#include "engine/render/Texture.h"
+#include "engine/gfx/GuiDisplayList.h"
+#include "engine/gfx/Texture.h"
 
 namespace vx {
 class TextEngine;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "assets/pictures/Canvas.h"
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 
 namespace vx::pictures {
 

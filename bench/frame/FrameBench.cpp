@@ -8,6 +8,8 @@
 
 #include "bench/frame/AllocationCounter.h"
 #include "engine/core/World.h"
+#include "engine/gui/Gui.h"
+#include "engine/time/Time.h"
 
 namespace {
 

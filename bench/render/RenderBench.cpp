@@ -10,14 +10,15 @@
 #include "bench/render/AllocationCounter.h"
 
 #include "engine/core/World.h"
+#include "engine/gfx/Renderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/gl/GlContext.h"
-#include "engine/render/gl/GlFrameTarget.h"
-#include "engine/render/gl/GlSceneRenderer.h"
+#include "engine/gfx/gl/GlContext.h"
+#include "engine/gfx/gl/GlFrameTarget.h"
+#include "engine/gfx/gl/GlSceneRenderer.h"
 
 namespace vx {
 namespace {

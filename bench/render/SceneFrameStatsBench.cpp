@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/gfx/Renderer.h"
 #include "engine/systems/StandardSystems.h"
 #include "scenes/GalleryScene.h"
 #include "scenes/GameScene.h"

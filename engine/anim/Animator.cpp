@@ -6,6 +6,7 @@
 #include "engine/anim/PoseBlend.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/time/Time.h"
 
 namespace vx {
 

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/core/World.h"
+#include "engine/time/Time.h"
 
 namespace vx {
 

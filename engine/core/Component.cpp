@@ -2,6 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/task/TaskScheduler.h"
 
 namespace vx {
 
@@ -18,7 +20,12 @@ void Component::setEnabled(bool enabled) {
 }
 
 TaskId Component::startTask(Task task) {
-    if (destroyed_ || !object_->activeInHierarchy()) return 0;
+    if (destroyed_ || !object_->activeInHierarchy()) {
+        world().log().error("startTask on '" + objectName() + "': " +
+                            (destroyed_ ? std::string("the component is destroyed") : std::string("the object is inactive")) +
+                            ", so the task was not started; start it once the object is active (from onEnable() or start())");
+        return 0;
+    }
     return world().tasks().start(std::move(task), this);
 }
 

@@ -1,8 +1,10 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 
 namespace vx {
 
@@ -17,7 +19,7 @@ void SceneObject::setActive(bool active) {
 }
 
 void SceneObject::updateActiveInHierarchy() {
-    bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    bool now = activeSelf_ && !staged_ && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     world_->objectActivationChanged(*this, now);
@@ -60,7 +62,15 @@ void SceneObject::lookAt(Vec3 target, Vec3 up) {
 }
 
 void SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
-    if (parent == parent_ || parent == this || (parent && parent->isChildOf(*this))) return;
+    if (parent == parent_) return;
+    if (parent == this || (parent && parent->isChildOf(*this))) {
+        world_->log().error("setParent: '" + parent->name_ + "' cannot become the parent of '" + name_ + "', " +
+                            (parent == this ? std::string("which is the object itself")
+                                            : "which is one of its own children") +
+                            ": the hierarchy is left as it was; move '" + parent->name_ + "' out of '" + name_ +
+                            "' first");
+        return;
+    }
     Vec3 pos = position();
     Quat rot = rotation();
     Vec3 scl = lossyScale();

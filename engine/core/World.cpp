@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/gfx/Renderer.h"
+#include "engine/gui/Gui.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/random/Random.h"
 #include "engine/res/Resources.h"
+#include "engine/task/TaskScheduler.h"
+#include "engine/time/Time.h"
 
 namespace vx {
 
@@ -13,20 +20,44 @@ namespace {
 bool runnable(const Component* c, const SceneObject* o) { return c->enabled() && !c->isDestroyed() && o->activeInHierarchy(); }
 }  // namespace
 
+WorldConfig::WorldConfig() = default;
+WorldConfig::WorldConfig(WorldConfig&&) noexcept = default;
+WorldConfig& WorldConfig::operator=(WorldConfig&&) noexcept = default;
+WorldConfig::~WorldConfig() = default;
+
 World::World(WorldConfig config)
-    : random_(config.seed),
+    : time_(std::make_unique<Time>()),
+      input_(std::make_unique<Input>()),
+      gui_(std::make_unique<Gui>()),
+      log_(std::make_unique<Log>()),
+      random_(std::make_unique<Random>(config.seed)),
+      tasks_(std::make_unique<TaskScheduler>()),
       clock_(config.clock ? std::move(config.clock) : std::make_unique<FixedStepClock>()),
-      renderer_(config.renderer ? std::move(config.renderer) : std::make_unique<NullRenderer>()) {
-    log_.setEcho(config.echoLog);
-    auto warn = [this](std::string_view w) { log_.warning(w); };
+      renderer_(config.renderer ? std::move(config.renderer) : std::make_unique<NullRenderer>()),
+      loadBudget_(config.sceneLoadBudget) {
+    log_->setEcho(config.echoLog);
+    gui_->setLog(log_.get());
+    auto warn = [this](std::string_view w) { log_->warning(w); };
     platform_ = std::make_unique<Platform>(config.dataDir.string(), processEnvironment, warn);
     platform_->screenWidth = config.screenWidth;
     platform_->screenHeight = config.screenHeight;
     platform_->dpi = config.dpi;
     prefs_ = std::make_unique<Prefs>(std::filesystem::path(platform_->persistentDataPath()) / "prefs.json",
-                                     [this](std::string_view w) { log_.warning(w); });
+                                     [this](std::string_view w) { log_->warning(w); });
     resources_ = std::make_unique<Resources>(config.assetsDir);
+    tasks_->setFailureHandler([this](const void* owner, const std::string& what) { reportTaskFailure(owner, what); });
 }
+
+void World::reportTaskFailure(const void* owner, const std::string& what) {
+    for (const Component* c : components_)
+        if (c == owner) {
+            log_->error("Task of '" + c->objectName() + "' failed and was ended: " + what);
+            return;
+        }
+    log_->error("Task failed and was ended: " + what);
+}
+
+void World::setRenderer(std::unique_ptr<Renderer> r) { renderer_ = std::move(r); }
 
 World::~World() {
     // Tear the objects down the way a quit would: everything gets its onDisable/onDestroy.
@@ -39,6 +70,10 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
     o.scene_ = activeScene_.handle;
+    if (staging_) {
+        o.staged_ = true;
+        o.activeInHierarchy_ = false;
+    }
     if (parent) o.setParent(parent, false);
     return o;
 }
@@ -77,6 +112,10 @@ void World::registerComponent(Component& c) {
     if (c.hooks_ & kHookLateUpdate) lateUpdaters_.push_back(&c);
     if (c.hooks_ & kHookGui) guiComponents_.push_back(&c);
     SceneObject& o = c.object();
+    if (o.staged_) {
+        if (std::find(loadingAwake_.begin(), loadingAwake_.end(), &o) == loadingAwake_.end()) loadingAwake_.push_back(&o);
+        return;
+    }
     if (!o.activeInHierarchy()) return;
     if (holdingAwake()) {
         if (std::find(heldAwake_.begin(), heldAwake_.end(), &o) == heldAwake_.end()) heldAwake_.push_back(&o);
@@ -127,7 +166,7 @@ void World::objectActivationChanged(SceneObject& object, bool nowActive) {
             c.enabledCalled_ = false;
             c.onDisable();
         }
-        tasks_.stopOwner(&c);
+        tasks_->stopOwner(&c);
     }
 }
 
@@ -140,7 +179,7 @@ void World::destroy(SceneObject* object) {
         o->destroyed_ = true;
         for (auto& c : o->components_) {
             c->destroyed_ = true;
-            tasks_.stopOwner(c.get());
+            tasks_->stopOwner(c.get());
         }
     }
     pendingObjectDestroys_.push_back(object);
@@ -151,7 +190,7 @@ void World::destroy(SceneObject* object) {
 void World::destroy(Component* component) {
     if (!component || component->destroyed_) return;
     component->destroyed_ = true;
-    tasks_.stopOwner(component);
+    tasks_->stopOwner(component);
     pendingComponentDestroys_.push_back(component);
 }
 
@@ -174,18 +213,18 @@ std::vector<SceneObject*> World::rootObjects(int sceneHandle) const {
 }
 
 void World::frame() {
-    time_.advance(clock_->nextDelta());
-    tasks_.setClock({time_.frameCount(), time_.timeAsDouble(), time_.realtimeAsDouble()});
+    time_->advance(clock_->nextDelta());
+    tasks_->setClock({time_->frameCount(), time_->timeAsDouble(), time_->realtimeAsDouble()});
 
     // 1. Input and platform events.
     if (beforeInput) beforeInput(*this);
-    input_.beginFrame(time_.deltaTime());
+    input_->beginFrame(time_->deltaTime());
     dispatchPauseEvents();
     for (auto& s : systems_) s->beforeUpdate(*this);
 
     if (!suspended_) {
         runStartsAndUpdates();   // 2
-        tasks_.resumeAfterUpdate();  // 3
+        tasks_->resumeAfterUpdate();  // 3
         runLateUpdates();        // 4
     }
     for (auto& s : systems_) s->fixedUpdate(*this);  // 5
@@ -195,10 +234,10 @@ void World::frame() {
     for (auto& s : systems_) s->renderScene(*this, *renderer_);
     for (auto& s : systems_) s->renderUi(*this, *renderer_);
     runGuiPass();
-    renderer_->drawGui(gui_.displayList());
+    renderer_->drawGui(gui_->displayList());
     renderer_->endFrame();
 
-    if (!suspended_) tasks_.resumeEndOfFrame();  // 7
+    if (!suspended_) tasks_->resumeEndOfFrame();  // 7
     processDestroys();   // 8
     processSceneLoads();
     for (auto& s : systems_) s->afterFrame(*this);
@@ -233,7 +272,7 @@ void World::runLateUpdates() {
 }
 
 void World::runGuiPass() {
-    gui_.beginPass(input_, platform_->screenWidth, platform_->screenHeight);
+    gui_->beginPass(*input_, platform_->screenWidth, platform_->screenHeight);
     if (!suspended_) {
         guiOrder_.clear();
         for (Component* c : guiComponents_)
@@ -244,12 +283,12 @@ void World::runGuiPass() {
         });
         for (Component* c : guiOrder_) {
             if (!c->isActiveAndEnabled()) continue;
-            gui_.beginComponent(c->guiDepth_);
+            gui_->beginComponent(c->guiDepth_, c->objectName());
             c->onGui();
-            c->guiDepth_ = gui_.depth;
+            c->guiDepth_ = gui_->depth;
         }
     }
-    gui_.endPass();
+    gui_->endPass();
 }
 
 void World::dispatchPauseEvents() {
@@ -275,13 +314,16 @@ void World::processDestroys() {
         comps.clear();
         comps.swap(pendingComponentDestroys_);
         auto teardown = [this](Component& c) {
+            // A component can be in a batch twice (destroyed alone and with its object, or in
+            // a subtree of another destroyed root); it is torn down the first time only.
+            if (!c.token_->alive) return;
             if (c.enabledCalled_) {
                 c.enabledCalled_ = false;
                 c.onDisable();
             }
             if (c.awoken_) c.onDestroy();
-            tasks_.stopOwner(&c);
-            for (auto& s : systems_) s->onObjectDestroyed(*this, &c);
+            tasks_->stopOwner(&c);
+            for (auto& s : systems_) s->onComponentDestroyed(*this, c);
             c.token_->alive = false;
         };
         for (Component* c : comps) teardown(*c);
@@ -309,81 +351,6 @@ void World::processDestroys() {
     teardownRoots_.swap(roots);
     teardownTree_.swap(tree);
     teardownComponents_.swap(comps);
-}
-
-int World::buildIndexOf(std::string_view name) const {
-    for (size_t i = 0; i < buildList_.size(); ++i)
-        if (buildList_[i].name == name) return static_cast<int>(i);
-    return -1;
-}
-
-void World::loadScene(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-        log_.error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
-        return;
-    }
-    pendingLoad_ = buildIndex;
-}
-
-void World::loadScene(std::string_view name) {
-    int index = buildIndexOf(name);
-    if (index < 0) {
-        log_.error("Scene '" + std::string(name) + "' is not in the build list");
-        return;
-    }
-    loadScene(index);
-}
-
-AsyncOperationPtr World::loadSceneAsync(int buildIndex) {
-    auto op = std::make_shared<AsyncOperation>();
-    op->buildIndex_ = buildIndex;
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-        log_.error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
-        op->done_ = true;
-        return op;
-    }
-    asyncLoads_.push_back(op);
-    return op;
-}
-
-bool World::isLoadingScene() const { return pendingLoad_ >= 0 || !asyncLoads_.empty(); }
-
-void World::dontDestroyOnLoad(SceneObject& object) { object.root()->scene_ = kKeptScene; }
-
-void World::moveToActiveScene(SceneObject& object) { object.root()->scene_ = activeScene_.handle; }
-
-void World::processSceneLoads() {
-    if (pendingLoad_ >= 0) {
-        int index = pendingLoad_;
-        pendingLoad_ = -1;
-        activateScene(index);
-    }
-    if (asyncLoads_.empty()) return;
-    // Only the front load progresses; later requests wait behind it.
-    AsyncOperation& op = *asyncLoads_.front();
-    op.started_ = true;
-    if (op.progress_ < 0.9f) op.progress_ = std::min(0.9f, op.progress_ + 0.15f * static_cast<float>(1 + std::max(0, op.priority)));
-    if (op.progress_ >= 0.9f && op.allowSceneActivation) {
-        AsyncOperationPtr keep = asyncLoads_.front();
-        asyncLoads_.erase(asyncLoads_.begin());
-        activateScene(keep->buildIndex_);
-        keep->progress_ = 1;
-        keep->done_ = true;
-    }
-}
-
-void World::activateScene(int buildIndex) {
-    SceneInfo old = activeScene_;
-    if (old.isValid())
-        for (SceneObject* o : rootObjects(old.handle)) destroy(o);
-    processDestroys();
-    const SceneDefinition& def = buildList_[static_cast<size_t>(buildIndex)];
-    activeScene_ = {nextSceneHandle_++, buildIndex, def.name};
-    build([&] {
-        if (def.build) def.build(*this);
-    });
-    activeSceneChanged(old, activeScene_);
-    sceneLoaded(activeScene_);
 }
 
 }  // namespace vx

@@ -25,22 +25,29 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/WorldSystem.h"
-#include "engine/gui/Gui.h"
-#include "engine/input/Input.h"
-#include "engine/log/Log.h"
-#include "engine/random/Random.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/SceneTypes.h"
-#include "engine/task/TaskScheduler.h"
-#include "engine/time/Time.h"
 
 namespace vx {
 
-class Prefs;
-class Resources;
+// The services the world holds; include a service's own header where it is used.
+class Clock;
+class Gui;
+class Input;
+class Log;
 class Platform;
+class Prefs;
+class Random;
+class Renderer;
+class Resources;
+class TaskScheduler;
+class Time;
 
 struct WorldConfig {
+    WorldConfig();
+    WorldConfig(WorldConfig&&) noexcept;
+    WorldConfig& operator=(WorldConfig&&) noexcept;
+    ~WorldConfig();
+
     std::filesystem::path dataDir;     // persistent data directory; the settings file lives here
     std::filesystem::path assetsDir;   // resources by name
     uint64_t seed = 1;
@@ -50,6 +57,7 @@ struct WorldConfig {
     bool echoLog = true;
     std::unique_ptr<Clock> clock;        // default: fixed step of 1/60 s
     std::unique_ptr<Renderer> renderer;  // default: null renderer
+    SceneLoadBudget sceneLoadBudget;     // default: one build step per frame
 };
 
 class World {
@@ -85,7 +93,11 @@ public:
     void loadScene(std::string_view name);
     AsyncOperationPtr loadSceneAsync(int buildIndex);
     bool isLoadingScene() const;
+    // The scene new objects go into: the active scene, or while a background load builds, the
+    // scene being built.
     const SceneInfo& activeScene() const { return activeScene_; }
+    // The scene a background load is building or holding back; not valid when none is.
+    const SceneInfo& loadingScene() const { return loadingScene_; }
     void dontDestroyOnLoad(SceneObject& object);
     void moveToActiveScene(SceneObject& object);
     static constexpr int kKeptScene = -1;
@@ -102,19 +114,19 @@ public:
     std::function<void(World&)> beforeInput;
 
     // Services.
-    Time& time() { return time_; }
-    const Time& time() const { return time_; }
-    Input& input() { return input_; }
-    Gui& gui() { return gui_; }
-    Log& log() { return log_; }
-    Random& random() { return random_; }
-    TaskScheduler& tasks() { return tasks_; }
+    Time& time() { return *time_; }
+    const Time& time() const { return *time_; }
+    Input& input() { return *input_; }
+    Gui& gui() { return *gui_; }
+    Log& log() { return *log_; }
+    Random& random() { return *random_; }
+    TaskScheduler& tasks() { return *tasks_; }
     Prefs& prefs() { return *prefs_; }
     Resources& resources() { return *resources_; }
     Platform& platform() { return *platform_; }
     Renderer& renderer() { return *renderer_; }
     Clock& clock() { return *clock_; }
-    void setRenderer(std::unique_ptr<Renderer> r) { renderer_ = std::move(r); }
+    void setRenderer(std::unique_ptr<Renderer> r);
 
     template <class T>
     T& addSystem(std::unique_ptr<T> system);
@@ -123,14 +135,17 @@ public:
     template <class T>
     void systemsOfType(std::vector<T*>& out) const;
 
-    // Called by SceneObject and Component.
+private:
+    // The lifecycle notifications of scene objects and components.
+    friend class SceneObject;
+    friend class Component;
     void registerComponent(Component& c);
     void wake(SceneObject& object);
     void componentEnabledChanged(Component& c);
     void objectActivationChanged(SceneObject& object, bool nowActive);
     bool holdingAwake() const { return holdAwake_ > 0; }
 
-private:
+    void reportTaskFailure(const void* owner, const std::string& what);
     void runStartsAndUpdates();
     void runLateUpdates();
     void runGuiPass();
@@ -138,15 +153,17 @@ private:
     void processDestroys();
     void processSceneLoads();
     void activateScene(int buildIndex);
-    void destroyNow(SceneObject& object);
+    void advanceBackgroundLoad(AsyncOperation& op);
+    void runLoadingStep();
+    void activateLoadedScene();
     void collectTree(SceneObject& object, std::vector<SceneObject*>& out);
 
-    Time time_;
-    Input input_;
-    Gui gui_;
-    Log log_;
-    Random random_;
-    TaskScheduler tasks_;
+    std::unique_ptr<Time> time_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Gui> gui_;
+    std::unique_ptr<Log> log_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<TaskScheduler> tasks_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Platform> platform_;
@@ -173,6 +190,14 @@ private:
     int nextSceneHandle_ = 1;
     int pendingLoad_ = -1;
     std::vector<AsyncOperationPtr> asyncLoads_;
+    // The front background load: its scene, its build, and its objects that have components in
+    // the order an immediate load would wake them. Objects made during one of its steps are
+    // staged: inactive until the scene activates.
+    SceneLoadBudget loadBudget_;
+    SceneInfo loadingScene_;
+    std::unique_ptr<SceneBuild> loadingBuild_;
+    std::vector<SceneObject*> loadingAwake_;
+    bool staging_ = false;
 };
 
 template <class T>

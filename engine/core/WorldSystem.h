@@ -3,8 +3,9 @@
 // UI layer). The World calls each system at its points of the frame, in the order added.
 namespace vx {
 
-class World;
+class Component;
 class Renderer;
+class World;
 
 class WorldSystem {
 public:
@@ -14,7 +15,8 @@ public:
     virtual void renderScene(World&, Renderer&) {}        // step 6, before the UI and GUI
     virtual void renderUi(World&, Renderer&) {}           // step 6, between scene and GUI
     virtual void afterFrame(World&) {}                    // after step 8
-    virtual void onObjectDestroyed(World&, const void* /*component*/) {}
+    // Once for every destroyed component, after its onDestroy() and before it is freed.
+    virtual void onComponentDestroyed(World&, Component&) {}
 };
 
 }  // namespace vx

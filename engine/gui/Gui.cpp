@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/input/Input.h"
+#include "engine/log/Log.h"
 
 namespace vx {
 
@@ -37,7 +39,8 @@ void Gui::beginPass(const Input& input, int screenWidth, int screenHeight) {
     }
 }
 
-void Gui::beginComponent(int componentDepth) {
+void Gui::beginComponent(int componentDepth, std::string_view caller) {
+    caller_ = caller;
     depth = componentDepth;
     color = Color::white();
     matrix = Affine2{};
@@ -148,7 +151,13 @@ void Gui::beginGroup(Rect r) {
 }
 
 void Gui::endGroup() {
-    if (groups_.size() > 1) groups_.pop_back();
+    if (groups_.size() > 1) {
+        groups_.pop_back();
+        return;
+    }
+    if (log_)
+        log_->error("GUI endGroup() without an open group" + (caller_.empty() ? std::string() : " in the onGui() of '" + std::string(caller_) + "'") +
+                    ": ignored; call beginGroup() first, once for each endGroup()");
 }
 
 Rect Gui::screenBounds(Rect r) const {

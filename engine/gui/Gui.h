@@ -13,11 +13,12 @@
 #include "engine/gui/GuiStyle.h"
 #include "engine/math/Affine2.h"
 #include "engine/math/Math.h"
-#include "engine/render/GuiDisplayList.h"
+#include "engine/gfx/GuiDisplayList.h"
 
 namespace vx {
 
 class Input;
+class Log;
 
 class Gui {
 public:
@@ -46,8 +47,10 @@ public:
     void scaleAroundPivot(Vec2 scale, Vec2 pivot) { matrix = Affine2::scaleAround(scale, pivot) * matrix; }
 
     // The frame's side.
+    void setLog(Log* log) { log_ = log; }  // where misuse is reported; none: silent
     void beginPass(const Input& input, int screenWidth, int screenHeight);
-    void beginComponent(int componentDepth);  // resets per-component state
+    // Resets per-component state; caller names the object whose onGui() follows, for messages.
+    void beginComponent(int componentDepth, std::string_view caller = {});
     void endPass();
     const GuiDisplayList& displayList() const { return list_; }
     int screenWidth() const { return screenW_; }
@@ -73,6 +76,8 @@ private:
     const ButtonHit* frontMostAt(Vec2 p) const;
     static bool sameButton(const ButtonHit& a, const ButtonHit& b);
 
+    Log* log_ = nullptr;
+    std::string_view caller_;  // valid during the caller's onGui()
     GuiDisplayList list_;
     std::vector<ButtonHit> buttons_, previousButtons_;
     struct Group { Vec2 offset; Rect clip; };

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/math/Math.h"
-#include "engine/render/GuiDisplayList.h"
+#include "engine/gfx/GuiDisplayList.h"
 
 namespace vx {
 

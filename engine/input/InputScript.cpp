@@ -47,6 +47,9 @@ constexpr double kTapLength = 0.05;
 std::optional<InputScript> InputScript::parse(std::string_view text, InputScriptError* error) {
     InputScript script;
     int lineNo = 0;
+    double lastTime = 0;
+    std::string_view lastWord;
+    int lastLine = 0;
     auto fail = [&](std::string message) -> std::optional<InputScript> {
         if (error) *error = {lineNo, std::move(message)};
         return std::nullopt;
@@ -62,6 +65,12 @@ std::optional<InputScript> InputScript::parse(std::string_view text, InputScript
         if (p.words.size() < 2) return fail("expected a time and a command");
         double t = 0;
         if (!p.number(0, t) || t < 0) return fail(p.error.empty() ? "time must not be negative" : p.error);
+        if (t < lastTime)
+            return fail("time " + std::string(p.words[0]) + " comes before " + std::string(lastWord) + " on line " +
+                        std::to_string(lastLine) + ": lines must be in time order");
+        lastTime = t;
+        lastWord = p.words[0];
+        lastLine = lineNo;
         std::string_view cmd = p.words[1];
         auto add = [&](double at, InputEvent e) { script.events_.push_back({at, e}); };
         auto pointer = [&](InputEventKind kind) -> bool {

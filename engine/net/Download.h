@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/net/ReplyKind.h"
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 
 namespace vx {
 

@@ -1,5 +1,7 @@
 #include "engine/net/HttpClient.h"
 
+#include <curl/curl.h>
+
 #include <algorithm>
 
 #include "engine/net/CurlMulti.h"

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "engine/net/ReplyBody.h"
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 
 namespace vx {
 

@@ -10,6 +10,7 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
 
 namespace vx {
 namespace {
@@ -137,13 +138,13 @@ void PhysicsSystem::step() {
     writeBack();
 }
 
-void PhysicsSystem::onObjectDestroyed(World&, const void* component) {
+void PhysicsSystem::onComponentDestroyed(World&, Component& component) {
     for (auto& b : world_->bodies)
-        if (b->component == component) return freeBody(*b->component);
+        if (b->component == &component) return freeBody(*b->component);
     for (auto& s : world_->statics)
-        if (s->collider == component) return freeStatic(*s->collider);
+        if (s->collider == &component) return freeStatic(*s->collider);
     for (auto& j : world_->joints)
-        if (j->component == component) return freeJoint(*j->component);
+        if (j->component == &component) return freeJoint(*j->component);
 }
 
 // Bodies.

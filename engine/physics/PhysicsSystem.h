@@ -20,6 +20,7 @@ namespace vx {
 
 class BoxCollider;
 class CharacterJoint;
+class Component;
 class Rigidbody;
 class SceneObject;
 struct PhysicsJoint;
@@ -45,7 +46,7 @@ public:
     int staticColliderCount() const;
 
     void fixedUpdate(World& world) override;
-    void onObjectDestroyed(World& world, const void* component) override;
+    void onComponentDestroyed(World& world, Component& component) override;
 
 private:
     friend class Rigidbody;

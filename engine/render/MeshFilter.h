@@ -1,7 +1,7 @@
 #pragma once
 // Holds the mesh a MeshRenderer on the same object draws.
 #include "engine/core/Component.h"
-#include "engine/render/Mesh.h"
+#include "engine/gfx/Mesh.h"
 
 namespace vx {
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/time/Time.h"
 
 namespace vx {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/gfx/Material.h"
+#include "engine/gfx/Mesh.h"
 
 namespace vx {
 

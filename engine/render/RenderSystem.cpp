@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/gfx/Renderer.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -49,9 +50,10 @@ RenderSystem& RenderSystem::of(World& world) {
 RenderSettings& RenderSystem::settings(const World& world) { return settings_[world.activeScene().handle]; }
 
 void RenderSystem::afterFrame(World& world) {
-    // Settings belong to their scene: drop those of scenes that have been unloaded.
-    const int active = world.activeScene().handle;
-    std::erase_if(settings_, [active](const auto& item) { return item.first != active; });
+    // Settings belong to their scene: drop those of scenes that have been unloaded, and keep
+    // those of a scene a background load is building.
+    const int active = world.activeScene().handle, loading = world.loadingScene().handle;
+    std::erase_if(settings_, [active, loading](const auto& item) { return item.first != active && item.first != loading; });
 }
 
 void RenderSystem::renderScene(World& world, Renderer& renderer) {

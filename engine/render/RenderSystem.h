@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "engine/core/WorldSystem.h"
-#include "engine/render/SceneDrawList.h"
+#include "engine/gfx/SceneDrawList.h"
+#include "engine/render/RenderSettings.h"
 
 namespace vx {
 

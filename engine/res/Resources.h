@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 
 namespace vx {
 

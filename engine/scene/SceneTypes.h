@@ -1,14 +1,13 @@
 #pragma once
 // The build list and the records of scene loading. The World does the loading itself; these
 // are the values the Parts see.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace vx {
+#include "engine/scene/SceneBuild.h"
 
-class World;
+namespace vx {
 
 struct SceneInfo {
     int handle = 0;  // 0: no scene
@@ -18,17 +17,27 @@ struct SceneInfo {
     bool operator==(const SceneInfo& o) const { return handle == o.handle; }
 };
 
-// One entry of the build list: a function that creates the scene's objects.
+// One entry of the build list: a function that creates the scene's objects (SceneBuild.h).
 struct SceneDefinition {
     std::string name;
-    std::function<void(World&)> build;
+    SceneBuilder build;
 };
 
 using BuildList = std::vector<SceneDefinition>;
 
-// A background scene load. Progress climbs to 0.9 and holds there while
-// allowSceneActivation is false; once allowed, the scene activates at the end of that frame
-// and the operation is done (progress 1).
+// How much of a background load one frame may build, at priority 0: the steps that fit in
+// `seconds` of real time (at least one), or with seconds 0 exactly `steps` steps, so that runs
+// on a fixed time step (tests, headless play) load in the same frames every time. Priority p
+// multiplies either by 1 + p.
+struct SceneLoadBudget {
+    double seconds = 0;
+    int steps = 1;
+};
+
+// A background scene load. The scene's objects are built over the frames, within the world's
+// per-frame budget, and stay inactive (no awake, not found, not drawn) while progress climbs to
+// 0.9; it holds there while allowSceneActivation is false. Once allowed, the scene activates
+// at the end of that frame, as a load at once would, and the operation is done (progress 1).
 class AsyncOperation {
 public:
     float progress() const { return progress_; }

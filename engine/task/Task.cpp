@@ -6,7 +6,14 @@ namespace vx {
 
 bool Task::await_suspend(Handle parent) {
     TaskScheduler* scheduler = parent.promise().state->scheduler;
-    return scheduler->startChild(parent, std::move(*this));
+    Task child = std::move(*this);
+    awaiting_ = parent;
+    return scheduler->startChild(parent, std::move(child));
+}
+
+void Task::await_resume() {
+    if (!awaiting_) return;
+    if (std::exception_ptr e = std::exchange(awaiting_.promise().childError, {})) std::rethrow_exception(e);
 }
 
 void WaitAwaiter::await_suspend(Task::Handle h) {

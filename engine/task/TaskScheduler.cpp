@@ -1,8 +1,23 @@
 #include "engine/task/TaskScheduler.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace vx {
+
+namespace {
+
+std::string describe(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an exception that is not a std::exception";
+    }
+}
+
+}  // namespace
 
 TaskScheduler::~TaskScheduler() {
     for (auto& s : tasks_)
@@ -15,11 +30,14 @@ TaskState* TaskScheduler::find(TaskId id) const {
     return nullptr;
 }
 
-TaskId TaskScheduler::start(Task task, const void* owner) {
+TaskId TaskScheduler::start(Task task, const void* owner) { return start(std::move(task), owner, 0); }
+
+TaskId TaskScheduler::start(Task task, const void* owner, TaskId parent) {
     if (!task.valid()) return 0;
     auto state = std::make_unique<TaskState>();
     state->id = nextId_++;
     state->owner = owner;
+    state->parent = parent;
     state->handle = task.release();
     state->scheduler = this;
     state->handle.promise().state = state.get();
@@ -32,10 +50,9 @@ TaskId TaskScheduler::start(Task task, const void* owner) {
 
 bool TaskScheduler::startChild(Task::Handle parent, Task child) {
     TaskState& p = *parent.promise().state;
-    TaskId childId = start(std::move(child), p.owner);
+    TaskId childId = start(std::move(child), p.owner, p.id);
     TaskState* c = find(childId);
     if (!c || c->finished) return false;  // finished without waiting: parent goes straight on
-    c->parent = p.id;
     p.wait = WaitKind::Child;
     return true;
 }
@@ -53,9 +70,15 @@ void TaskScheduler::resume(TaskState& s) {
 void TaskScheduler::finish(TaskState& s) {
     if (s.finished) return;
     s.finished = true;
-    if (s.parent == 0) return;
-    TaskState* p = find(s.parent);
-    if (p && !p->finished && p->wait == WaitKind::Child) resume(*p);
+    std::exception_ptr error = s.handle.promise().error;
+    TaskState* p = s.parent ? find(s.parent) : nullptr;
+    if (p && !p->finished) {
+        // The parent takes over the failure where it awaits this task.
+        p->handle.promise().childError = error;
+        if (p->wait == WaitKind::Child) resume(*p);
+        return;
+    }
+    if (error && onFailure_) onFailure_(s.owner, describe(error));
 }
 
 void TaskScheduler::stop(TaskId id) {

@@ -1,7 +1,9 @@
 #pragma once
 // Owns every running task. Owners are opaque keys (a component's address): stopping an
 // owner stops all its tasks, including children they are waiting on.
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/task/Task.h"
@@ -25,8 +27,11 @@ struct TaskState {
     double untilTime = 0;
     std::function<bool()> predicate;
     TaskId parent = 0;      // task waiting for this one to finish
-    bool finished = false;  // ran to its end or was stopped
+    bool finished = false;  // ran to its end, failed or was stopped
 };
+
+// A task that ended with an exception nobody caught: its owner and the exception's text.
+using TaskFailureHandler = std::function<void(const void* owner, const std::string& what)>;
 
 class TaskScheduler {
 public:
@@ -36,6 +41,7 @@ public:
     ~TaskScheduler();
 
     void setClock(const TaskClock& clock) { clock_ = clock; }
+    void setFailureHandler(TaskFailureHandler handler) { onFailure_ = std::move(handler); }
     const TaskClock& clock() const { return clock_; }
 
     // Runs the task at once up to its first wait. Returns 0 for an empty task.
@@ -55,6 +61,7 @@ public:
     bool startChild(Task::Handle parent, Task child);
 
 private:
+    TaskId start(Task task, const void* owner, TaskId parent);
     TaskState* find(TaskId id) const;
     void resume(TaskState& s);
     void finish(TaskState& s);
@@ -63,6 +70,7 @@ private:
 
     std::vector<std::unique_ptr<TaskState>> tasks_;
     TaskClock clock_;
+    TaskFailureHandler onFailure_;
     TaskId nextId_ = 1;
     int depth_ = 0;  // resume nesting; collection waits until the outermost returns
 };

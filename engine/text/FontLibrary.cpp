@@ -46,7 +46,7 @@ FT_Face FontFace::ftFace(FT_Library library) {
     return ft_;
 }
 
-std::vector<std::filesystem::path> FontLibrary::defaultSearchDirs() {
+std::vector<std::filesystem::path> defaultFontSearchDirs() {
     return {"/usr/share/fonts/truetype/noto", "/usr/share/fonts/opentype/noto"};
 }
 

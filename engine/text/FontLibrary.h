@@ -6,21 +6,15 @@
 
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/text/FontOptions.h"
 
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
 
 namespace vx {
-
-class FontError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-enum class CjkVariant { Japanese, SimplifiedChinese };
 
 struct FontFile {
     std::string fileName;
@@ -60,10 +54,7 @@ private:
 
 class FontLibrary {
 public:
-    struct Options {
-        std::vector<std::filesystem::path> searchDirs = defaultSearchDirs();
-        CjkVariant cjk = CjkVariant::Japanese;
-    };
+    using Options = FontOptions;
 
     FontLibrary();
     explicit FontLibrary(Options options);  // throws FontError when a required face is missing
@@ -71,7 +62,6 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    static std::vector<std::filesystem::path> defaultSearchDirs();
     // The chain in fallback order: Noto Sans first, then the script faces, then symbols.
     static std::vector<FontFile> fallbackChain(CjkVariant cjk);
 

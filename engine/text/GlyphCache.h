@@ -5,15 +5,9 @@
 #include <vector>
 
 #include "engine/text/FontLibrary.h"
+#include "engine/text/GlyphBitmap.h"
 
 namespace vx {
-
-struct GlyphBitmap {
-    int width = 0, height = 0;
-    int left = 0;  // from the glyph origin to the bitmap's left edge
-    int top = 0;   // from the baseline up to the bitmap's top row
-    std::vector<uint8_t> alpha;  // rows top to bottom, width bytes each
-};
 
 class GlyphCache {
 public:

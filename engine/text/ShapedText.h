@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/gfx/GuiDisplayList.h"
+
 namespace vx {
 
 enum class TextDirection { Auto, LeftToRight, RightToLeft };
@@ -40,5 +42,8 @@ struct TextLayout {
     float lineHeight = 0;
     int missingGlyphs = 0;
 };
+
+// Top of the text block inside a box of the given height for the anchor's vertical part.
+float alignedTop(const TextLayout& layout, float boxHeight, TextAnchor alignment);
 
 }  // namespace vx

@@ -3,6 +3,12 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/text/FontLibrary.h"
+#include "engine/text/GlyphCache.h"
+#include "engine/text/TextCache.h"
+#include "engine/text/TextLayouter.h"
+#include "engine/text/TextShaper.h"
+
 namespace vx {
 
 namespace {
@@ -23,26 +29,43 @@ uint8_t blendByte(uint8_t dst, float src, float alpha) {
 
 }  // namespace
 
-TextEngine::TextEngine(FontLibrary::Options options)
-    : fonts_(std::move(options)),
-      shaper_(fonts_),
-      layouter_(fonts_, shaper_),
-      glyphs_(fonts_),
-      lines_(kShapedLineCapacity),
-      layouts_(kLayoutCapacity) {}
+struct TextEngine::Parts {
+    explicit Parts(FontOptions options)
+        : fonts(std::move(options)),
+          shaper(fonts),
+          layouter(fonts, shaper),
+          glyphs(fonts),
+          lines(kShapedLineCapacity),
+          layouts(kLayoutCapacity) {}
+
+    FontLibrary fonts;
+    TextShaper shaper;
+    TextLayouter layouter;
+    GlyphCache glyphs;
+    TextCache<ShapedLine> lines;
+    TextCache<TextLayout> layouts;
+};
+
+TextEngine::TextEngine(FontOptions options) : parts_(std::make_unique<Parts>(std::move(options))) {}
+
+TextEngine::~TextEngine() = default;
 
 const ShapedLine& TextEngine::shapeLine(std::string_view utf8, int pixelSize) {
     bool created = false;
-    ShapedLine& line = lines_.get(utf8, static_cast<uint32_t>(pixelSize), created);
-    if (created) shaper_.shape(utf8, pixelSize, TextDirection::Auto, line);
+    ShapedLine& line = parts_->lines.get(utf8, static_cast<uint32_t>(pixelSize), created);
+    if (created) parts_->shaper.shape(utf8, pixelSize, TextDirection::Auto, line);
     return line;
+}
+
+const GlyphBitmap& TextEngine::rasterize(int face, uint32_t glyph, int pixelSize) {
+    return parts_->glyphs.get(face, glyph, pixelSize);
 }
 
 const TextLayout& TextEngine::layoutText(std::string_view text, int pixelSize, float boxWidth, TextAnchor alignment,
                                          bool wordWrap) {
     bool created = false;
-    TextLayout& layout = layouts_.get(text, layoutParams(pixelSize, boxWidth, alignment, wordWrap), created);
-    if (created) layouter_.layout(text, pixelSize, boxWidth, alignment, wordWrap, layout);
+    TextLayout& layout = parts_->layouts.get(text, layoutParams(pixelSize, boxWidth, alignment, wordWrap), created);
+    if (created) parts_->layouter.layout(text, pixelSize, boxWidth, alignment, wordWrap, layout);
     return layout;
 }
 

@@ -9,25 +9,28 @@
 //
 // References returned stay valid until a later call evicts them from the caches: use them
 // right away, do not keep them across frames.
+//
+// HarfBuzz and FreeType stay behind this header, inside engine/text.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
+#include "engine/gfx/GuiDisplayList.h"
+#include "engine/gfx/Texture.h"
 #include "engine/math/Math.h"
-#include "engine/render/GuiDisplayList.h"
-#include "engine/render/Texture.h"
-#include "engine/text/FontLibrary.h"
-#include "engine/text/GlyphCache.h"
+#include "engine/text/FontOptions.h"
+#include "engine/text/GlyphBitmap.h"
 #include "engine/text/ShapedText.h"
-#include "engine/text/TextCache.h"
-#include "engine/text/TextLayouter.h"
-#include "engine/text/TextShaper.h"
 
 namespace vx {
 
 class TextEngine {
 public:
-    TextEngine() : TextEngine(FontLibrary::Options{}) {}
-    explicit TextEngine(FontLibrary::Options options);
+    TextEngine() : TextEngine(FontOptions{}) {}
+    explicit TextEngine(FontOptions options);
+    ~TextEngine();
+    TextEngine(const TextEngine&) = delete;
+    TextEngine& operator=(const TextEngine&) = delete;
 
     // One line (no "\n"), direction from its first strong character.
     const ShapedLine& shapeLine(std::string_view utf8, int pixelSize);
@@ -35,22 +38,16 @@ public:
     // placed by the anchor's horizontal part. Use alignedTop() for the vertical part.
     const TextLayout& layoutText(std::string_view text, int pixelSize, float boxWidth, TextAnchor alignment,
                                  bool wordWrap);
-    const GlyphBitmap& rasterize(int face, uint32_t glyph, int pixelSize) { return glyphs_.get(face, glyph, pixelSize); }
+    const GlyphBitmap& rasterize(int face, uint32_t glyph, int pixelSize);
 
     // Draws text into a CPU texture, blended over its pixels and clipped to rect. rect is in the
     // texture's GUI coordinates (origin top-left, y downwards), like every GUI rectangle.
     void renderTextToTexture(Texture& texture, std::string_view text, int pixelSize, Color color, Rect rect,
                              TextAnchor alignment, bool wordWrap = false);
 
-    FontLibrary& fonts() { return fonts_; }
-
 private:
-    FontLibrary fonts_;
-    TextShaper shaper_;
-    TextLayouter layouter_;
-    GlyphCache glyphs_;
-    TextCache<ShapedLine> lines_;
-    TextCache<TextLayout> layouts_;
+    struct Parts;  // the fonts, the shaper, the layouter and their caches
+    std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace vx

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/GuiDisplayList.h"
+#include "engine/gfx/GuiDisplayList.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/ShapedText.h"
 #include "engine/text/TextShaper.h"
@@ -39,8 +39,5 @@ private:
     std::vector<bool> clusterStart_;   // offsets where a shaped cluster begins
     std::vector<size_t> breaks_;       // offsets where a new line may begin, ending with the size
 };
-
-// Top of the text block inside a box of the given height for the anchor's vertical part.
-float alignedTop(const TextLayout& layout, float boxHeight, TextAnchor alignment);
 
 }  // namespace vx

@@ -3,7 +3,7 @@
 // element's rectangle into the UI system's display list.
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
-#include "engine/render/GuiDisplayList.h"
+#include "engine/gfx/GuiDisplayList.h"
 
 namespace vx {
 

@@ -2,7 +2,7 @@
 // A picture (or, without a texture, a flat colour rectangle). A Filled image shows only
 // fillAmount of itself: the rectangle and the texture's uv part shrink together from the
 // fill origin.
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 #include "engine/ui/UiGraphic.h"
 
 namespace vx {

@@ -1,6 +1,6 @@
 #pragma once
 // A texture drawn over the element's rectangle with a chosen uv part and a tint (color).
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 #include "engine/ui/UiGraphic.h"
 
 namespace vx {

@@ -1,6 +1,9 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/World.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/text/TextEngine.h"
 #include "engine/ui/UiGraphic.h"

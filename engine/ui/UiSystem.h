@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/core/WorldSystem.h"
-#include "engine/render/GuiDisplayList.h"
+#include "engine/gfx/GuiDisplayList.h"
 #include "engine/ui/UiPointerRouter.h"
 #include "engine/ui/UiTree.h"
 

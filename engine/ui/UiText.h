@@ -5,7 +5,7 @@
 // line becomes its own text command placed where the laid-out line puts it.
 #include <string>
 
-#include "engine/render/GuiDisplayList.h"
+#include "engine/gfx/GuiDisplayList.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiGraphic.h"
 

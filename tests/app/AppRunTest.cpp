@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -16,7 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Options.h"
-#include "engine/render/Texture.h"
+#include "app/Summary.h"
+#include "engine/gfx/Texture.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -73,6 +75,8 @@ TEST(AppOptions, BadFlagsNameTheProblem) {
         {{"--seconds"}, "--seconds"},
         {{"--seconds", "-3"}, "--seconds"},
         {{"--size", "12by4"}, "--size"},
+        {{"--size", "8x960"}, "each side from 16 to 16384 pixels"},
+        {{"--size", "540x20000"}, "each side from 16 to 16384 pixels"},
         {{"--seed", "x"}, "--seed"},
         {{"--screenshot-every", "1"}, "directory"},
         {{"--slow-device", "5"}, "--slow-device needs a level from 1 to 4"},
@@ -93,6 +97,7 @@ TEST(AppOptions, BadFlagsNameTheProblem) {
 TEST(AppRun, ExitCodesForBadInput) {
     TempDir dir;
     writeFile(dir.path() / "bad.txt", "0.5 tap 10 10\n1.0 fly 3\n");
+    writeFile(dir.path() / "late.txt", "2.0 tap 10 10\n1.0 tap 10 10\n");
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -102,6 +107,7 @@ TEST(AppRun, ExitCodesForBadInput) {
         {{"--frobnicate"}, 2, "unknown option"},
         {{"--no-render", "--input", (dir.path() / "bad.txt").string()}, 2, "bad.txt:2: unknown command 'fly'"},
         {{"--no-render", "--input", (dir.path() / "missing.txt").string()}, 2, "cannot read"},
+        {{"--no-render", "--input", (dir.path() / "late.txt").string()}, 2, "late.txt:2: time 1.0 comes before 2.0"},
         {{"--no-render", "--scene", "nowhere"}, 2, "unknown scene 'nowhere'"},
         {{"--help"}, 0, ""},
     };
@@ -113,6 +119,66 @@ TEST(AppRun, ExitCodesForBadInput) {
             EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         }
     }
+}
+
+TEST(AppSummary, TimingHasTheFrameRateAndTheFramesAfterTheFirst) {
+    app::FrameStats stats;
+    for (double seconds : {0.200, 0.010, 0.030, 0.020, 0.010}) stats.add(seconds);
+    nlohmann::json t = stats.toJson(0.5);
+    EXPECT_DOUBLE_EQ(t["framesPerSecond"].get<double>(), 10.0);
+    EXPECT_DOUBLE_EQ(t["frameMsFirst"].get<double>(), 200.0);
+    EXPECT_DOUBLE_EQ(t["frameMsMaxAfterFirst"].get<double>(), 30.0);
+    EXPECT_DOUBLE_EQ(t["frameMsMax"].get<double>(), 200.0);
+    EXPECT_DOUBLE_EQ(t["frameMsP50"].get<double>(), 20.0);
+    EXPECT_FALSE(app::FrameStats().toJson(0.5).contains("framesPerSecond"));
+}
+
+// A regular file where a folder should be: nothing can be created below it.
+TEST(AppRun, AnOutputThatCannotBeWrittenFailsWithItsNameAndTheReason) {
+    TempDir dir;
+    auto p = dir.path();
+    writeFile(p / "blocker", "a file, not a folder\n");
+    const std::string blocked = (p / "blocker").string();
+    // A folder where the first timed screenshot should go: the run fails at that frame.
+    std::filesystem::create_directories(p / "shots" / "shot-0000.png");
+    const std::string firstShot = (p / "shots" / "shot-0000.png").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string file;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {{"--no-render", "--summary", blocked + "/s.json"}, blocked + "/s.json", "Not a directory"},
+        {{"--no-render", "--record", blocked + "/in.txt"}, blocked + "/in.txt", "Not a directory"},
+        {{"--headless", "--screenshot", blocked + "/last.png"}, blocked + "/last.png", "Not a directory"},
+        {{"--headless", "--screenshot-every", "0.1", blocked + "/shots"}, blocked + "/shots", "Not a directory"},
+        {{"--no-render", "--record", p.string()}, p.string(), "Is a directory"},
+        {{"--headless", "--screenshot-every", "0.1", (p / "shots").string()}, firstShot, "Is a directory"},
+        {{"--no-render", "--screenshot", (p / "none.png").string()}, (p / "none.png").string(), "no frame to read"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--scene", "demo", "--seconds", "0.2", "--data-dir", (p / "data").string()});
+        RunResult r = runApp(args, p);
+        EXPECT_EQ(r.code, 1) << c.args[1] << ": " << r.err;
+        EXPECT_NE(r.err.find("cannot write " + c.file + ": "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST(AppRun, EveryOutputFlagCreatesItsMissingFolders) {
+    TempDir dir;
+    auto p = dir.path();
+    RunResult r = runApp({"--headless", "--scene", "demo", "--seconds", "0.3", "--data-dir", (p / "data").string(),
+                          "--summary", (p / "a/b/s.json").string(), "--record", (p / "c/d/in.txt").string(),
+                          "--screenshot", (p / "e/f/last.png").string(), "--screenshot-every", "0.1",
+                          (p / "g/h").string()},
+                         p);
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const char* file : {"a/b/s.json", "c/d/in.txt", "e/f/last.png", "g/h/shot-0000.png"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(p / file)) << file;
+    EXPECT_GT(readJson(p / "a/b/s.json")["timing"]["framesPerSecond"].get<double>(), 0);
 }
 
 TEST(AppRun, SameSeedAndInputGiveTheSameSummaryAndARecordingReplays) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"

@@ -6,6 +6,7 @@
 #include "engine/anim/HumanoidClips.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/time/Time.h"
 #include "game/AutoDestruct.h"
 #include "game/CreateObjects.h"
 #include "game/TextureAnimationChange.h"

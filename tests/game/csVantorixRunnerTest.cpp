@@ -2,6 +2,7 @@
 // corners, swipes and tilt.
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/ui/UiRawImage.h"
 #include "tests/game/csVantorixScene.h"
 

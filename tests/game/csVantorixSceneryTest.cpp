@@ -7,7 +7,8 @@
 #include <set>
 #include <vector>
 
-#include "engine/render/Material.h"
+#include "engine/gfx/GuiDisplayList.h"
+#include "engine/gfx/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/game/csVantorixScene.h"
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "scenes/BuildList.h"
 #include "shell/GlobalVariables.h"

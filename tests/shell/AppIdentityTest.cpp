@@ -1,3 +1,4 @@
+#include "engine/log/Log.h"
 #include "shell/AppIdentity.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/log/Log.h"
+#include "engine/time/Time.h"
 #include "shell/OptimizerReport.h"
 #include "tests/shell/OptimizerFixture.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Texture.h"
+#include "engine/gfx/Texture.h"
 #include "shell/CheckOptimization.h"
 #include "shell/GlobalVariables.h"
 #include "shell/OptimizeScreen.h"

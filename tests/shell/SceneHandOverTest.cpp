@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/HandOverOnMeasurement.h"
+#include "engine/log/Log.h"
 #include "tests/shell/OptimizerFixture.h"
 
 namespace vx {

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "engine/gfx/Texture.h"
+#include "engine/input/Input.h"
 #include "engine/systems/StandardSystems.h"
+#include "engine/time/Time.h"
 
 namespace vx::test {
 

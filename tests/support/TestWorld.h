@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/gui/Gui.h"
+#include "engine/input/Input.h"
 #include "tests/support/TempDir.h"
 
 namespace vx::test {

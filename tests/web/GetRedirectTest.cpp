@@ -1,3 +1,4 @@
+#include "engine/task/TaskScheduler.h"
 #include "web/getRedirect.h"
 
 #include <gtest/gtest.h>

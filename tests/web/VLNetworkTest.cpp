@@ -1,3 +1,4 @@
+#include "engine/time/Time.h"
 #include "web/VLNetwork.h"
 
 #include <gtest/gtest.h>

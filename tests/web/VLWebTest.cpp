@@ -1,8 +1,12 @@
+#include "engine/time/Time.h"
 #include "web/VLWeb.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/render/Texture.h"
+#include <ostream>
+#include <string>
+
+#include "engine/gfx/Texture.h"
 #include "tests/web/WebFixture.h"
 #include "web/VLNetwork.h"
 
@@ -79,6 +83,10 @@ struct ReplyCase {
     std::optional<std::string> error;  // none: success
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* os) {
+    *os << c.name << ": fault " << c.fault.dump() << ", " << (c.error ? "error \"" + *c.error + "\"" : std::string("success"));
+}
+
 class VLWebReplyTest : public VLWebTest, public ::testing::WithParamInterface<ReplyCase> {};
 
 TEST_P(VLWebReplyTest, SuccessTest) {
@@ -107,6 +115,10 @@ struct TimeoutCase {
     double limit;
 };
 
+void PrintTo(const TimeoutCase& c, std::ostream* os) {
+    *os << "first wait " << c.timeout1 << " s, ends after " << c.limit << " s";
+}
+
 class VLWebTimeoutTest : public VLWebTest, public ::testing::WithParamInterface<TimeoutCase> {};
 
 // The server never answers within the test, so the world's clock may run freely.
@@ -121,7 +133,11 @@ TEST_P(VLWebTimeoutTest, FirstWaitEndsAtItsLimit) {
     EXPECT_EQ(web.error, "VLWEB ERROR loading page: ");
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, VLWebTimeoutTest, ::testing::Values(TimeoutCase{0, 7}, TimeoutCase{2, 2}));
+INSTANTIATE_TEST_SUITE_P(Limits, VLWebTimeoutTest, ::testing::Values(TimeoutCase{0, 7}, TimeoutCase{2, 2}),
+                         [](const ::testing::TestParamInfo<TimeoutCase>& info) {
+                             return info.param.timeout1 == 0 ? std::string("DefaultLimit")
+                                                             : "LimitOf" + std::to_string(static_cast<int>(info.param.timeout1)) + "Seconds";
+                         });
 
 TEST_F(VLWebTest, SecondLimitZeroEndsTheSecondWaitAtOnce) {
     answer({{"/t/first", reply("{base}/t/second")}, {"/t/second", reply("answer")}});

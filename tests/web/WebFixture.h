@@ -16,6 +16,7 @@
 
 #include "engine/net/NetSystem.h"
 #include "engine/platform/Platform.h"
+#include "engine/time/Time.h"
 #include "server/EmbeddedServer.h"
 #include "tests/support/TestWorld.h"
 #include "web/ServerHosts.h"

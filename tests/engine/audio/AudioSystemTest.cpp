@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/SceneObject.h"
+#include "engine/time/Time.h"
 #include "tests/support/TestWorld.h"
 
 namespace vx::test {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/log/Log.h"
 #include "tests/engine/core/Recorder.h"
 #include "tests/support/TestWorld.h"
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "tests/support/TestWorld.h"
 

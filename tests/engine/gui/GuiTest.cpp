@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/gui/Gui.h"
 #include "tests/support/TestWorld.h"
 
 namespace vx::test {

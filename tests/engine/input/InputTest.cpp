@@ -86,6 +86,8 @@ TEST(InputScript, ErrorsNameTheLine) {
         {"1 key nosuchkey\n", 1, "unknown key"},
         {"1 tap 1 2\n2 swipe 0 0 1 1 0\n", 2, "positive"},
         {"-1 tap 1 2\n", 1, "negative"},
+        {"1.0 tap 1 2\n# a note\n2.5 key space\n2.0 tap 3 4\n", 4,
+         "time 2.0 comes before 2.5 on line 3: lines must be in time order"},
     };
     for (const Case& c : cases) {
         InputScriptError err;

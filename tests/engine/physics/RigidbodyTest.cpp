@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneObject.h"
+#include "engine/log/Log.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
 
 namespace vx::test {

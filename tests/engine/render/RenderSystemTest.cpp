@@ -1,3 +1,4 @@
+#include "engine/gfx/Renderer.h"
 #include "engine/render/RenderSystem.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,24 @@ TEST_F(RenderSystemTest, EachSceneStartsWithDefaultSettings) {
     w->loadScene(1);
     w.runFrames(1);
     EXPECT_FALSE(RenderSettings::current(w.world()).fog);
+}
+
+TEST_F(RenderSystemTest, ABackgroundLoadSetsTheSettingsOfItsOwnScene) {
+    w->setBuildList({{"plain", [](World&) {}},
+                     {"foggy", [](World& world) -> SceneBuild {
+                          co_yield 0.5f;
+                          RenderSettings::current(world).fog = true;
+                      }}});
+    w->loadScene(0);
+    w.runFrames(1);
+    auto op = w->loadSceneAsync(1);
+    op->allowSceneActivation = false;
+    w.runFrames(4);
+    EXPECT_FALSE(RenderSettings::current(w.world()).fog);  // the running scene keeps its own
+    op->allowSceneActivation = true;
+    w.runFrames(1);
+    EXPECT_EQ(w->activeScene().name, "foggy");
+    EXPECT_TRUE(RenderSettings::current(w.world()).fog);
 }
 
 TEST_F(RenderSystemTest, TheFrameSubmitsToTheRendererWhichCountsIt) {

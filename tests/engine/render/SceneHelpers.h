@@ -6,8 +6,8 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/gfx/Material.h"
+#include "engine/gfx/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 

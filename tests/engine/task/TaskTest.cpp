@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/task/TaskScheduler.h"
+#include "engine/time/Time.h"
 #include "tests/support/TestWorld.h"
 
 namespace vx::test {
@@ -102,6 +110,68 @@ TEST(Tasks, AwaitingATaskRunsItAsAChild) {
     EXPECT_EQ(order, (std::vector<int>{10}));
     w.runFrames(2);
     EXPECT_EQ(order, (std::vector<int>{10, 11, 20, 100, 30}));
+}
+
+TEST(Tasks, AThrowingTaskFailsAloneWithOneErrorLineAndTheFrameGoesOn) {
+    struct Case {
+        const char* what;
+        int framesBeforeThrow;  // 0: throws before its first wait
+    };
+    for (const Case& c : {Case{"throws at once", 0}, Case{"throws after waiting", 2}}) {
+        TestWorld w;
+        int otherTicks = 0;
+        spawnRunner(w, [&otherTicks](Runner&) -> Task {
+            for (;;) {
+                ++otherTicks;
+                co_await nextFrame();
+            }
+        }, "bystander");
+        auto& failing = spawnRunner(w, [n = c.framesBeforeThrow](Runner& self) -> Task {
+            if (n > 0) co_await frames(n);
+            self.stage = 1;
+            throw std::runtime_error("the road ends here");
+        }, "thrower");
+        w.runFrames(c.framesBeforeThrow + 2);
+        EXPECT_EQ(failing.stage, 1) << c.what;
+        EXPECT_FALSE(w->tasks().isRunning(failing.id)) << c.what;
+        EXPECT_EQ(w.log().count(LogLevel::Error), 1u) << c.what;
+        EXPECT_TRUE(w.log().contains("Task of 'thrower' failed and was ended: the road ends here")) << c.what;
+        int before = otherTicks;
+        w.runFrames(3);
+        EXPECT_EQ(otherTicks, before + 3) << c.what;
+        EXPECT_EQ(w->tasks().runningCount(), 1u) << c.what;
+    }
+}
+
+TEST(Tasks, AChildsFailureComesOutOfTheAwaitInItsParent) {
+    TestWorld w;
+    auto failingChild = [](int waitFrames) -> Task {
+        if (waitFrames > 0) co_await frames(waitFrames);
+        throw std::runtime_error("child broke");
+    };
+    std::vector<std::string> caught;
+    auto& catcher = spawnRunner(w, [&](Runner& self) -> Task {
+        for (int waitFrames : {0, 1}) {
+            try {
+                co_await failingChild(waitFrames);
+            } catch (const std::runtime_error& e) {
+                caught.push_back(e.what());
+            }
+        }
+        self.stage = 1;
+    }, "catcher");
+    auto& passer = spawnRunner(w, [&](Runner& self) -> Task {
+        co_await failingChild(1);
+        self.stage = 1;  // never reached
+    }, "passer");
+    w.runFrames(4);
+    EXPECT_EQ(caught, (std::vector<std::string>{"child broke", "child broke"}));
+    EXPECT_EQ(catcher.stage, 1);
+    EXPECT_EQ(passer.stage, 0);
+    EXPECT_FALSE(w->tasks().isRunning(passer.id));
+    // Only the failure nobody caught is logged, once, under the owner's name.
+    EXPECT_EQ(w.log().count(LogLevel::Error), 1u);
+    EXPECT_TRUE(w.log().contains("Task of 'passer' failed and was ended: child broke"));
 }
 
 TEST(Tasks, StopWithObjectDestroyOrDeactivationButNotComponentDisable) {

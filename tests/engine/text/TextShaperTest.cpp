@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/text/FontLibrary.h"
 #include "engine/text/TextEngine.h"
 
 namespace vx {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "engine/ui/CanvasScaler.h"
 #include "tests/engine/ui/UiTestScene.h"
 
@@ -23,6 +26,16 @@ struct LayoutCase {
     Rect bottomLeft;       // 100 x 40, 10 in from the bottom-left corner
     Rect centred;          // 60 x 30 at the centre of the stretched box
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.screenWidth << "x" << c.screenHeight << (c.scaleWithScreen ? " scaled with the screen" : " unscaled");
+}
+
+std::string layoutName(const ::testing::TestParamInfo<LayoutCase>& info) {
+    const LayoutCase& c = info.param;
+    return "Screen" + std::to_string(c.screenWidth) + "x" + std::to_string(c.screenHeight) +
+           (c.scaleWithScreen ? "Scaled" : "Unscaled");
+}
 
 class RectLayout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -66,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{1080, 1920, false, {10, 20, 1040, 1860}, {870, 10, 200, 50}, {10, 1870, 100, 40},
                    {500, 935, 60, 30}},
         LayoutCase{1080, 1920, true, {20, 40, 1000, 1800}, {660, 20, 400, 100}, {20, 1820, 200, 80},
-                   {460, 910, 120, 60}}));
+                   {460, 910, 120, 60}}),
+    layoutName);
 
 TEST(CanvasScaler, BlendsWidthAndHeightRatios) {
     CanvasScaler s;

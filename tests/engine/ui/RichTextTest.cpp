@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiText.h"
 #include "tests/engine/ui/UiTestScene.h"
@@ -14,10 +17,13 @@ constexpr Color kYellow{1, 1, 0, 1};
 constexpr Color kRed{1, 0, 0, 1};
 
 struct ParseCase {
+    const char* name;
     const char* markup;
     const char* plain;
     std::vector<TextRun> runs;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << "\"" << c.markup << "\""; }
 
 class RichTextParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -37,15 +43,16 @@ TEST_P(RichTextParse, SplitsColouredRuns) {
 INSTANTIATE_TEST_SUITE_P(
     Markup, RichTextParse,
     ::testing::Values(
-        ParseCase{"plain", "plain", {{0, 5, kWhite}}},
-        ParseCase{"read the <color=#ffff00ff>privacy policy</color> of X",
+        ParseCase{"PlainText", "plain", "plain", {{0, 5, kWhite}}},
+        ParseCase{"OneColouredPhrase", "read the <color=#ffff00ff>privacy policy</color> of X",
                   "read the privacy policy of X",
                   {{0, 9, kWhite}, {9, 23, kYellow}, {23, 28, kWhite}}},
-        ParseCase{"<color=#FF0000>a<color=#ffff00>b</color>c</color>d",
+        ParseCase{"NestedColours", "<color=#FF0000>a<color=#ffff00>b</color>c</color>d",
                   "abcd",
                   {{0, 1, kRed}, {1, 2, kYellow}, {2, 3, kRed}, {3, 4, kWhite}}},
-        ParseCase{"<color=#ff00>x</color> <b>y", "<color=#ff00>x</color> <b>y", {{0, 27, kWhite}}},
-        ParseCase{"<color=#00000080>", "", {}}));
+        ParseCase{"MalformedTagsStayText", "<color=#ff00>x</color> <b>y", "<color=#ff00>x</color> <b>y", {{0, 27, kWhite}}},
+        ParseCase{"UnclosedTagAlone", "<color=#00000080>", "", {}}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(RichText, HexColoursWithAndWithoutAlpha) {
     Color c;

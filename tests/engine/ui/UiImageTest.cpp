@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "engine/ui/UiRawImage.h"
 #include "tests/engine/ui/UiTestScene.h"
 
@@ -15,6 +18,28 @@ struct FillCase {
     Rect rect;  // of a 200 x 100 image at (100, 200)
     Rect uv;
 };
+
+const char* methodName(UiFillMethod m) { return m == UiFillMethod::Horizontal ? "Horizontal" : "Vertical"; }
+
+const char* originName(UiFillOrigin o) {
+    switch (o) {
+    case UiFillOrigin::Left: return "Left";
+    case UiFillOrigin::Right: return "Right";
+    case UiFillOrigin::Bottom: return "Bottom";
+    case UiFillOrigin::Top: return "Top";
+    }
+    return "?";
+}
+
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << methodName(c.method) << " from " << originName(c.origin) << ", amount " << c.amount;
+}
+
+std::string fillName(const ::testing::TestParamInfo<FillCase>& info) {
+    const FillCase& c = info.param;
+    return std::string(methodName(c.method)) + "From" + originName(c.origin) + "Percent" +
+           std::to_string(static_cast<int>(c.amount * 100 + 0.5f));
+}
 
 class ImageFill : public ::testing::TestWithParam<FillCase> {};
 
@@ -45,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{UiFillMethod::Horizontal, UiFillOrigin::Right, 0.25f, {250, 200, 50, 100}, {0.75f, 0, 0.25f, 1}},
         FillCase{UiFillMethod::Vertical, UiFillOrigin::Bottom, 0.5f, {100, 250, 200, 50}, {0, 0, 1, 0.5f}},
         FillCase{UiFillMethod::Vertical, UiFillOrigin::Top, 0.5f, {100, 200, 200, 50}, {0, 0.5f, 1, 0.5f}},
-        FillCase{UiFillMethod::Horizontal, UiFillOrigin::Left, 1.5f, {100, 200, 200, 100}, {0, 0, 1, 1}}));
+        FillCase{UiFillMethod::Horizontal, UiFillOrigin::Left, 1.5f, {100, 200, 200, 100}, {0, 0, 1, 1}}),
+    fillName);
 
 TEST(UiImage, EmptyFillDrawsNothingAndInactivePanelsHideTheirTree) {
     TestWorld w;

@@ -2,8 +2,8 @@
 // and a button, checked at chosen pixels.
 #include <gtest/gtest.h>
 
-#include "engine/render/gl/GlContext.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/gfx/gl/GlContext.h"
+#include "engine/gfx/gl/GlRenderer.h"
 #include "engine/text/TextEngine.h"
 #include "engine/ui/UiText.h"
 #include "tests/engine/ui/UiTestScene.h"

@@ -1,0 +1,43 @@
+#pragma once
+// The renderer behind the frame: the null backend for tests and --no-render, the OpenGL
+// backend for the window and offscreen screenshots.
+#include <memory>
+#include <string>
+
+#include "engine/gfx/GuiDisplayList.h"
+#include "engine/gfx/SceneDrawList.h"
+#include "engine/gfx/Texture.h"
+
+namespace vx {
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual const char* name() const = 0;
+    // Called once per frame before anything is drawn; width and height in pixels.
+    virtual void beginFrame(int width, int height, Color clearColor) = 0;
+    // The 3D scene, drawn before the GUI; backends without 3D drawing ignore it.
+    virtual void drawScene(const SceneDrawList&) {}
+    virtual void drawGui(const GuiDisplayList& list) = 0;
+    virtual void endFrame() = 0;
+    // The last finished frame as a texture (bottom row first); false when the backend draws nothing.
+    virtual bool readPixels(Texture& out) = 0;
+
+    // What drawScene() submitted since the last beginFrame() (backends that count it).
+    const RenderStats& frameStats() const { return frameStats_; }
+
+protected:
+    RenderStats frameStats_;
+};
+
+class NullRenderer final : public Renderer {
+public:
+    const char* name() const override { return "null"; }
+    void beginFrame(int, int, Color) override { frameStats_ = {}; }
+    void drawScene(const SceneDrawList& list) override { frameStats_ += list.stats(); }
+    void drawGui(const GuiDisplayList&) override {}
+    void endFrame() override {}
+    bool readPixels(Texture&) override { return false; }
+};
+
+}  // namespace vx

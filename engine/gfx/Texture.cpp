@@ -1,0 +1,119 @@
+#include "engine/gfx/Texture.h"
+
+#include <cmath>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
+namespace vx {
+
+namespace {
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
+}  // namespace
+
+Texture::Texture(int width, int height, TextureFormat format, bool mipmaps)
+    : format_(format), mipmaps_(mipmaps) {
+    resize(width, height);
+}
+
+void Texture::resize(int width, int height) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
+    ++version_;
+}
+
+Color Texture::getPixel(int x, int y) const {
+    if (width_ == 0 || height_ == 0) return Color::clear();
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::setPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    p[0] = toByte(c.r); p[1] = toByte(c.g); p[2] = toByte(c.b); p[3] = toByte(c.a);
+}
+
+void Texture::setPixels(std::span<const Color> colors) {
+    size_t n = std::min(colors.size(), static_cast<size_t>(width_) * height_);
+    for (size_t i = 0; i < n; ++i) setPixel(static_cast<int>(i % width_), static_cast<int>(i / width_), colors[i]);
+}
+
+void Texture::fill(Color c) {
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) setPixel(x, y, c);
+}
+
+Color Texture::getPixelBilinear(float u, float v) const {
+    if (width_ == 0 || height_ == 0) return Color::clear();
+    auto coord = [this](float t, int size) {
+        if (wrapMode == WrapMode::Repeat) t -= std::floor(t);
+        else t = clamp01(t);
+        return t * size - 0.5f;
+    };
+    float fx = coord(u, width_), fy = coord(v, height_);
+    int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    float tx = fx - x0, ty = fy - y0;
+    auto at = [this](int x, int y) {
+        if (wrapMode == WrapMode::Repeat) {
+            x = ((x % width_) + width_) % width_;
+            y = ((y % height_) + height_) % height_;
+        }
+        return getPixel(x, y);
+    };
+    Color bottom = lerp(at(x0, y0), at(x0 + 1, y0), tx);
+    Color top = lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx);
+    return lerp(bottom, top, ty);
+}
+
+std::optional<ImageSize> Texture::declaredImageSize(std::span<const uint8_t> encoded) {
+    if (encoded.empty() || encoded.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
+    ImageSize size;
+    int channels = 0;
+    if (!stbi_info_from_memory(encoded.data(), static_cast<int>(encoded.size()), &size.width, &size.height, &channels))
+        return std::nullopt;
+    return size;
+}
+
+bool Texture::isWithinImageLimits(ImageSize size) {
+    return size.width > 0 && size.height > 0 && size.width <= kMaxImageSide && size.height <= kMaxImageSide &&
+           int64_t{size.width} * size.height <= kMaxImagePixels;
+}
+
+bool Texture::loadImage(std::span<const uint8_t> encoded) {
+    const std::optional<ImageSize> declared = declaredImageSize(encoded);
+    if (!declared || !isWithinImageLimits(*declared)) return false;
+    int w = 0, h = 0, channels = 0;
+    stbi_set_flip_vertically_on_load_thread(1);
+    uint8_t* data = stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &channels, 4);
+    if (!data) return false;
+    width_ = w;
+    height_ = h;
+    pixels_.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    ++version_;
+    return true;
+}
+
+bool Texture::encodePng(std::vector<uint8_t>& out) const {
+    if (width_ == 0 || height_ == 0) return false;
+    out.clear();
+    auto sink = [](void* ctx, void* data, int size) {
+        auto* v = static_cast<std::vector<uint8_t>*>(ctx);
+        auto* b = static_cast<uint8_t*>(data);
+        v->insert(v->end(), b, b + size);
+    };
+    stbi_flip_vertically_on_write(1);
+    return stbi_write_png_to_func(sink, &out, width_, height_, 4, pixels_.data(), width_ * 4) != 0;
+}
+
+}  // namespace vx

@@ -1,0 +1,55 @@
+#include "engine/gfx/gl/GlProgram.h"
+
+#include <string>
+
+#include "engine/gfx/gl/GlError.h"
+
+namespace vx {
+
+namespace {
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw GlError(std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log);
+    }
+    return shader;
+}
+
+}  // namespace
+
+GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = 0;
+    try {
+        fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    } catch (...) {
+        glDeleteShader(vs);
+        throw;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+        glDeleteProgram(program_);
+        throw GlError(std::string("shader link: ") + log);
+    }
+}
+
+GlProgram::~GlProgram() { glDeleteProgram(program_); }
+
+}  // namespace vx

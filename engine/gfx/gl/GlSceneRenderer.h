@@ -1,0 +1,75 @@
+#pragma once
+// Draws a SceneDrawList with OpenGL 3.3 into the bound framebuffer. Three programs serve the
+// shader kinds: lit (directional lights, ambient light and fog; Lit and Transparent/Lit),
+// unlit (Unlit and Transparent/Unlit, multiplied by "_TintColor") and the two-texture sky
+// blend. Meshes are uploaded on first use and again whenever their version changes; every
+// item is one instanced draw whose model matrices come from a per-frame instance buffer.
+// Textures go through the backend's shared texture cache.
+//
+// Wiring into a backend: own a GlSceneRenderer next to the GlTextureCache and call
+// draw(list, width, height) from Renderer::drawScene() while the frame target is bound.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/gfx/SceneDrawList.h"
+#include "engine/gfx/gl/GlProgram.h"
+#include "engine/gfx/gl/GlTextureCache.h"
+
+namespace vx {
+
+class GlSceneRenderer {
+public:
+    // The context must be current; throws GlError when a shader cannot be built.
+    explicit GlSceneRenderer(GlTextureCache& textures);
+    ~GlSceneRenderer();
+    GlSceneRenderer(const GlSceneRenderer&) = delete;
+    GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
+
+    // Clears colour and depth to the camera's background and draws every item (nothing
+    // without a camera). Leaves depth test, culling and blending off for the GUI pass.
+    // Returns what it submitted.
+    RenderStats draw(const SceneDrawList& list, int width, int height);
+
+    size_t cachedMeshCount() const { return meshes_.size(); }
+
+private:
+    struct Vertex {
+        float px, py, pz, nx, ny, nz, u, v, r, g, b, a;
+    };
+    struct MeshEntry {
+        std::weak_ptr<const Mesh> owner;
+        uint64_t version = 0;
+        GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+        std::vector<std::pair<size_t, GLsizei>> subMeshes;  // byte offset, index count
+    };
+    struct Program;
+    enum ProgramKind { kLit, kUnlit, kSky, kProgramCount };
+
+    MeshEntry& meshFor(const std::shared_ptr<const Mesh>& mesh);
+    void upload(const Mesh& mesh, MeshEntry& entry);
+    void uploadInstances(const SceneDrawList& list);
+    void pointInstances(uint32_t firstInstance);
+    const Program& useProgram(ShaderKind kind, const SceneDrawList& list);
+    void useMaterial(const Program& program, const Material& material);
+    void setFrameUniforms(const Program& program, const SceneDrawList& list);
+    GLuint textureOrWhite(const TexturePtr& texture);
+    void sweepMeshes();
+    void restoreState();
+
+    GlTextureCache& textures_;
+    std::unique_ptr<Program> programs_[kProgramCount];
+    bool programReady_[kProgramCount] = {};
+    GLuint instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;
+    GLuint white_ = 0;
+    std::unordered_map<const Mesh*, MeshEntry> meshes_;
+    std::vector<Vertex> vertices_;
+    std::vector<uint32_t> indices_;
+};
+
+}  // namespace vx

@@ -1,0 +1,24 @@
+#include "scenes/GameSceneLoad.h"
+
+#include <string>
+#include <vector>
+
+#include "assets/pictures/PictureSet.h"
+#include "scenes/GameScene.h"
+
+namespace vx::scenes {
+
+SceneBuild loadGameScene(World& world, bool autopilot) {
+    std::vector<std::string> names;
+    for (const pictures::Picture& p : pictures::allPictures())
+        if (p.name.starts_with("game/")) names.push_back(p.name);
+    // The resources keep what generatedPicture() loads, so the scene's own lookups find it.
+    constexpr float kPicturesShare = 0.8f;
+    for (size_t i = 0; i < names.size(); ++i) {
+        generatedPicture(world, names[i]);
+        co_yield kPicturesShare * static_cast<float>(i + 1) / static_cast<float>(names.size());
+    }
+    buildGameScene(world, autopilot);
+}
+
+}  // namespace vx::scenes

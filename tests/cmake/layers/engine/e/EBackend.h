@@ -1,0 +1,4 @@
+#pragma once
+#include <outside/library.h>
+#include <sys/types.h>
+#include <vector>

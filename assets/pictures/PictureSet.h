@@ -22,6 +22,7 @@ std::vector<Picture> hudPictures();    // game/: pages, countdown, death picture
 std::vector<Picture> skyPictures();    // game/: sky, gradients, clouds, sun, moon, water
 std::vector<Picture> shellPictures();  // ui/: banners, pages, icons and buttons of the framework
 std::vector<Picture> chainPictures();  // ui/ and _VorlaneBasic/pp/: the start-up chain
+std::vector<Picture> startScenePictures();  // ui/: logos, loading spinner, side decorations
 std::vector<Picture> allPictures();
 
 TexturePtr paint(const Picture& picture, TextEngine* text);

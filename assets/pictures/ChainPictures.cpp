@@ -1,4 +1,4 @@
-// Art of the start-up chain: the start scene's background and spinner, the consent screens'
+// Art of the start-up chain: the start scene's background, the consent screens'
 // buttons, check box and shield, the title screen's settings button, and the pre-roll and
 // post-roll promotion pages that the maker's server hands out (also shipped built in).
 #include <algorithm>
@@ -21,17 +21,6 @@ void startBackground(Canvas& c) {
     for (int i = 0; i < 7; ++i) {
         float y = all.height * (0.15f + 0.12f * static_cast<float>(i));
         c.line({0, y}, {all.width, y - all.height * 0.1f}, all.height * 0.01f, {1, 1, 1, 0.04f});
-    }
-}
-
-void spinner(Canvas& c) {
-    Vec2 m{c.width() / 2, c.height() / 2};
-    float r = c.width() * 0.4f;
-    for (int i = 0; i < 12; ++i) {
-        float a = static_cast<float>(i) * kPi / 6;
-        Vec2 d{std::sin(a), -std::cos(a)};
-        float alpha = 0.25f + 0.75f * static_cast<float>(i) / 11.0f;
-        c.line(m + d * (r * 0.55f), m + d * r, c.width() * 0.07f, {1, 1, 1, alpha});
     }
 }
 
@@ -128,7 +117,6 @@ void promotionPage(Canvas& c, std::string_view package, bool postRoll) {
 std::vector<Picture> chainPictures() {
     std::vector<Picture> p;
     p.push_back({"ui/start_background", 540, 960, startBackground});
-    p.push_back({"ui/spinner", 128, 128, spinner});
     p.push_back({"ui/button_settings", 96, 96, gear});
     p.push_back({"ui/button_green", 512, 128, [](Canvas& c) { wideButton(c, 0x40b850); }});
     p.push_back({"ui/button_blue", 512, 128, [](Canvas& c) { wideButton(c, 0x3a7ad8); }});

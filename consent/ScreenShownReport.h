@@ -1,6 +1,8 @@
 #pragma once
 // Reports its object's visibility as a screen of the run summary: shown while the object is
-// active (from its first frame on), closed when it is hidden or goes away.
+// active, closed when it is hidden or goes away. An object shown and hidden again while its
+// scene is being set up, before the scene's first frame, never counts as a screen.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -11,12 +13,13 @@ class ScreenShownReport : public vx::Component {
 public:
     std::string screen;
 
+    void awake() override;
     void start() override;
     void onEnable() override;
     void onDisable() override;
 
 private:
-    bool started_ = false;
+    uint64_t madeInFrame_ = 0;
 };
 
 }  // namespace VorlaneConsent

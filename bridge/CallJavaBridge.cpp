@@ -47,6 +47,8 @@ void CallJavaBridge::awake() {
         setEnabled(false);
         return;
     }
+    // The age gate and the consent screen hand the start-up back by this name.
+    answer("ageVerif", [this] { ageVerif(); });
     std::vector<CallJavaBridge*> bridges;
     w.findObjectsOfType(bridges);
     if (bridges.size() > 1) w.destroy(&object());

@@ -37,13 +37,13 @@ int JavaBridge::isGooglePlayServicesAvailable() const {
 
 std::string JavaBridge::currentActivityPackageName() const {
     requireBridge();
-    return packageName;
+    return world_.platform().applicationIdentifier;
 }
 
 void JavaBridge::startActivity(const Intent& intent) {
     requireBridge();
     const bool ownSettings = intent.action == Intent::kApplicationDetailsSettings &&
-                             intent.data == uriFromParts("package", packageName, "");
+                             intent.data == uriFromParts("package", world_.platform().applicationIdentifier, "");
     if (!ownSettings)
         throw JavaException("android.content.ActivityNotFoundException: No Activity found to handle Intent { act=" +
                             intent.action + " dat=" + intent.data + " }");

@@ -49,8 +49,6 @@ public:
     static JavaBridge& of(World& world);
 
     bool available = true;
-    // The installed app's package name.
-    std::string packageName = "com.vorlane.testapp";
     // What the availability check answers.
     int playServicesResult = kPlayServicesSuccess;
 
@@ -59,7 +57,7 @@ public:
     std::string defaultLocaleISO3Language() const;
     // GoogleApiAvailability.isGooglePlayServicesAvailable for the current activity.
     int isGooglePlayServicesAvailable() const;
-    // The current activity's package name.
+    // The current activity's package name: the platform's application identifier.
     std::string currentActivityPackageName() const;
     // Starts an activity from the current one. Only the app-details settings of this app are
     // known to the desktop; any other intent throws (ActivityNotFoundException).

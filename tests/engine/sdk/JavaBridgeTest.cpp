@@ -34,7 +34,8 @@ TEST_F(JavaBridgeTest, LocaleCodeIsThePlatformsThreeLetterCodeAndFailsWithoutOne
 }
 
 TEST_F(JavaBridgeTest, TheAppDetailsIntentOpensTheAppsDataDirectoryAndOtherIntentsThrow) {
-    bridge.packageName = "com.t.app";
+    w->platform().applicationIdentifier = "com.t.app";
+    EXPECT_EQ(bridge.currentActivityPackageName(), "com.t.app");
     Intent settings{std::string(Intent::kApplicationDetailsSettings), uriFromParts("package", "com.t.app", ""),
                     {std::string(Intent::kCategoryDefault)}, Intent::kFlagActivityNewTask};
     EXPECT_EQ(settings.data, "package:com.t.app");

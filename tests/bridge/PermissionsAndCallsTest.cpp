@@ -101,7 +101,9 @@ TEST(OtherPlatformsTest, TheSettingsHoldersCarryTheirPathsAndWindowsOnlyRunsOnWi
         EXPECT_EQ(windows.enabled(), c.windowsEnabled) << vx::runtimePlatformName(c.platform);
         EXPECT_TRUE(ios.myPreADUrl.ends_with("/games/ad/pread/pread_quorvel.pl"));
         EXPECT_EQ(ios.prePostAd, "pread");
-        if (c.windowsEnabled) EXPECT_TRUE(windows.myPostADUrl.ends_with("/games/wp/ad/postad/postad.pl"));
+        if (c.windowsEnabled) {
+            EXPECT_TRUE(windows.myPostADUrl.ends_with("/games/wp/ad/postad/postad.pl"));
+        }
     }
 }
 

@@ -179,7 +179,9 @@ TEST_F(PreRollTest, EnteredAgainThePostRollPageQuitsAndAfterAResumeItGoesIntoThe
         }
         tapCloseButton();
         EXPECT_EQ(w_->platform().quitRequested(), !resumed);
-        if (resumed) EXPECT_TRUE(runPacedUntil([&] { return inGame(); }));
+        if (resumed) {
+            EXPECT_TRUE(runPacedUntil([&] { return inGame(); }));
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/platform/Platform.h"
 #include "shell/ScreenReport.h"
+#include "shell/Spinner.h"
 
 namespace VorlaneBridge {
 
@@ -57,18 +58,10 @@ bool CallJavaBridge::drawSpinner() {
     vx::Gui& gui = world().gui();
     const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     myProportion = std::min(h / static_cast<float>(loadingImage->height()), w / static_cast<float>(loadingImage->width()));
-    const float now = world().time().realtimeSinceStartup();
-    if (now > savedTime) {
-        rotAngle += 30;
-        if (rotAngle >= 360) rotAngle = 0;
-        savedTime = now + 0.1f;
-    }
+    vx::turnSpinner(rotAngle, savedTime, world().time().realtimeSinceStartup());
     const float size = static_cast<float>(loadingImage->width()) * myProportion / 5;
     const float height = static_cast<float>(loadingImage->height()) * myProportion / 5;
-    const vx::Affine2 saved = gui.matrix;
-    gui.rotateAroundPivot(rotAngle, {w / 2, h / 2});
-    gui.drawTexture({w / 2 - size / 2, h / 2 - height / 2, size, height}, loadingImage);
-    gui.matrix = saved;
+    vx::drawTurned(gui, {w / 2 - size / 2, h / 2 - height / 2, size, height}, loadingImage, rotAngle, {w / 2, h / 2});
     return true;
 }
 

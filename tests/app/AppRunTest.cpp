@@ -78,6 +78,10 @@ TEST(AppOptions, BadFlagsNameTheProblem) {
         {{"--slow-device", "5"}, "--slow-device needs a level from 1 to 4"},
         {{"--slow-device", "0"}, "--slow-device"},
         {{"--slow-device"}, "--slow-device"},
+        {{"--birth-year", "1800"}, "--birth-year needs a year from 1901 on"},
+        {{"--birth-year", "nineteen"}, "--birth-year"},
+        {{"--locale", "x"}, "--locale needs a language code"},
+        {{"--locale"}, "--locale"},
     };
     for (const Case& c : cases) {
         auto r = app::parseOptions(c.args);
@@ -103,6 +107,7 @@ TEST(AppRun, ExitCodesForBadInput) {
         {{"--no-render", "--input", (dir.path() / "bad.txt").string()}, 2, "bad.txt:2: unknown command 'fly'"},
         {{"--no-render", "--input", (dir.path() / "missing.txt").string()}, 2, "cannot read"},
         {{"--no-render", "--scene", "nowhere"}, 2, "unknown scene 'nowhere'"},
+        {{"--no-render", "--birth-year", "9999"}, 2, "--birth-year 9999 lies in the future"},
         {{"--help"}, 0, ""},
     };
     for (const Case& c : cases) {
@@ -236,13 +241,14 @@ double hardEdgeShare(const Texture& t) {
     return static_cast<double>(hard) / static_cast<double>(pairs);
 }
 
-// A first start: the start scene measures the device and hands over to the game; the summary
-// says when each scene loaded and activated and what the optimiser decided.
+// A first start: the start scene measures the device, the autopilot answers the age gate, and
+// the start scene hands over to the game; the summary says when each scene loaded and
+// activated and what the optimiser decided.
 TEST(AppRun, AFirstStartGoesThroughTheStartSceneIntoTheGame) {
     TempDir dir;
     auto p = dir.path();
     auto run = [&](const std::vector<std::string>& extra, const char* name) {
-        std::vector<std::string> args = {"--headless", "--seconds", "2", "--data-dir", (p / name).string(),
+        std::vector<std::string> args = {"--headless", "--autopilot", "--seconds", "8", "--data-dir", (p / name).string(),
                                          "--summary", (p / name).string() + ".json", "--screenshot",
                                          (p / name).string() + ".png"};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -284,6 +290,50 @@ TEST(AppRun, AFirstStartGoesThroughTheStartSceneIntoTheGame) {
     ASSERT_EQ(soft.width(), 540);
     ASSERT_EQ(soft.height(), 960);
     EXPECT_LT(hardEdgeShare(soft), hardEdgeShare(sharp) * 0.5) << hardEdgeShare(soft) << " " << hardEdgeShare(sharp);
+}
+
+std::vector<std::string> screenNames(const nlohmann::json& summary) {
+    std::vector<std::string> names;
+    for (const auto& entry : summary["screens"]) names.push_back(entry["screen"]);
+    return names;
+}
+
+// The start-up chain as a player passes it: the year of birth and, from 16 on, the consent on
+// the first start; the pre-roll page on later ones, also offline from the cache.
+TEST(AppRun, TheStartUpChainAsksOnceAndShowsThePageOnLaterStarts) {
+    TempDir dir;
+    auto p = dir.path();
+    auto run = [&](const std::vector<std::string>& extra, const char* data, const char* name) {
+        std::vector<std::string> args = {"--headless", "--autopilot", "--size", "270x480", "--data-dir", (p / data).string(),
+                                         "--summary", (p / name).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        RunResult r = runApp(args, p);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return readJson(p / name);
+    };
+    nlohmann::json first = run({"--seconds", "8", "--birth-year", "1990"}, "adult", "first.json");
+    EXPECT_EQ(screenNames(first), (std::vector<std::string>{"ageGate", "consent"})) << first["screens"];
+    EXPECT_EQ(first["stored"]["VLAVerification"], 1990);
+    EXPECT_EQ(first["stored"]["VLmyAgeSelection"], 1990);
+    EXPECT_EQ(first["stored"]["VLGDPRset"], 1);
+    EXPECT_EQ(first["scene"], "game");
+    EXPECT_NE(first["game"]["phase"], "title") << "the autopilot plays on into a run";
+    EXPECT_EQ(first["errorCount"], 0) << first["errors"];
+
+    nlohmann::json later = run({"--seconds", "4"}, "adult", "later.json");
+    EXPECT_EQ(screenNames(later), (std::vector<std::string>{"preroll"})) << later["screens"];
+    EXPECT_EQ(later["scene"], "game");
+    EXPECT_EQ(later["stored"]["VLGDPRset"], 1);
+
+    nlohmann::json offline = run({"--seconds", "4", "--offline"}, "adult", "offline.json");
+    EXPECT_EQ(screenNames(offline), (std::vector<std::string>{"preroll"})) << "the cached page";
+    EXPECT_EQ(offline["scene"], "game");
+
+    nlohmann::json child = run({"--seconds", "7", "--birth-year", "2015"}, "child", "child.json");
+    EXPECT_EQ(screenNames(child), (std::vector<std::string>{"ageGate"})) << "no consent asked under 16";
+    EXPECT_EQ(child["stored"]["VLAVerification"], 2015);
+    EXPECT_EQ(child["stored"]["VLGDPRset"], 2);
+    EXPECT_EQ(child["scene"], "game");
 }
 
 }  // namespace

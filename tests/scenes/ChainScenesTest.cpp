@@ -1,0 +1,51 @@
+// The start-up chain in the app's own scenes: the gear on the game's title screen opens the
+// consent settings, and withdrawing there starts the app over at the start scene, where the
+// age gate asks again.
+#include <gtest/gtest.h>
+
+#include "consent/SettingsButton.h"
+#include "consent/VLGDPRSettings.h"
+#include "engine/net/NetSystem.h"
+#include "engine/prefs/Prefs.h"
+#include "scenes/BuildList.h"
+#include "shell/ScreenReport.h"
+#include "tests/consent/GateTaps.h"
+#include "tests/support/TestWorld.h"
+
+namespace vx {
+namespace {
+
+using VorlaneConsent::test::tapOn;
+
+TEST(ChainScenesTest, TheTitleScreensGearLeadsToTheWithdrawalAndTheGateAsksAgain) {
+    test::TestWorld w{{.standardSystems = true}};
+    // A later start of a device without a network: no gate, no page.
+    w->prefs().setInt("VLAVerification", 1990);
+    w->prefs().setInt("VLmyAgeSelection", 1990);
+    w->prefs().setInt("VLGDPRset", 1);
+    w->system<NetSystem>()->client().setOffline(true);
+    w->setBuildList(scenes::makeBuildList());
+    w->loadScene(0);
+    w.runFrames(1);
+    ASSERT_TRUE(w.runUntil([&] { return w->activeScene().name == "game"; }, 5));
+    w.runFrames(2);
+
+    SceneObject* gearObject = w->find("Settings Button");
+    ASSERT_NE(gearObject, nullptr);
+    const Rect gear = gearObject->getComponent<VorlaneConsent::SettingsButton>()->place();
+    w.tap({gear.x + gear.width / 2, gear.y + gear.height / 2});
+    auto* settings = w->find("VLGDPRSettings")->getComponent<VorlaneGDPR::VLGDPRSettings>();
+    ASSERT_TRUE(settings->Menu->activeInHierarchy());
+    w.runFrames(1);  // the menu is laid out on its first frame
+    tapOn(w, *settings->Menu->findChild("Withdraw"));
+    tapOn(w, *settings->withdrawPanel->findChild("Yes"));
+
+    ASSERT_TRUE(w.runUntil([&] { return w->activeScene().buildIndex == 0 && w->find("Vorlane Age Verification"); }, 2));
+    for (const char* key : {"VLAVerification", "VLmyAgeSelection", "VLGDPRset"}) EXPECT_FALSE(w->prefs().hasKey(key)) << key;
+    std::vector<std::string> screens;
+    for (const auto& e : ScreenReport::of(w.world()).entries()) screens.push_back(e.screen);
+    EXPECT_EQ(screens, (std::vector<std::string>{"settings", "ageGate"}));
+}
+
+}  // namespace
+}  // namespace vx

@@ -7,6 +7,7 @@
 #include "consent/VLGDPRSettings.h"
 #include "consent/deactivateWithdraw.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 
@@ -90,6 +91,8 @@ void buildPrivacyPanel(vx::World& world, vx::SceneObject& root, VLGDPRSettings& 
 VLGDPRSettings& buildSettingsObjects(vx::World& world, const PictureSource& pictures, std::function<bool()> menuOnScreen) {
     ensureUiDispatcher(world);
     vx::SceneObject& root = screenCanvas(world, kSettingsName, 70);
+    // The game's title screen, which it opens over, is drawn by the GUI.
+    root.getComponent<vx::Canvas>()->overGui = true;
     auto& screen = root.addComponent<VLGDPRSettings>();
 
     vx::SceneObject& background = areaNode(world, "backgroundPanel", root, {0, 0}, {1, 1});

@@ -198,6 +198,7 @@ void World::frame() {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->renderUi(*this, *renderer_);
     runGuiPass();
     renderer_->drawGui(gui_.displayList());
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->renderOverGui(*this, *renderer_);
     renderer_->endFrame();
 
     if (!suspended_) tasks_.resumeEndOfFrame();  // 7

@@ -2,6 +2,7 @@
 // and a button, checked at chosen pixels.
 #include <gtest/gtest.h>
 
+#include "engine/gui/Gui.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/text/TextEngine.h"
@@ -62,6 +63,41 @@ TEST(UiScreenshot, CanvasWithTextFilledImageAndButton) {
     // The button takes a tap on the screen where it is drawn.
     w.tap({60, 70});
     EXPECT_EQ(clicks, 1);
+}
+
+// A GUI pass that covers the whole screen in red, as a scene whose screens are GUI calls does.
+class RedGuiScreen : public Component {
+public:
+    void onGui() override {
+        Gui& gui = world().gui();
+        GuiStyle style = gui.skin.box;
+        style.backgroundColor = {1, 0, 0, 1};
+        gui.box({0, 0, 240, 160}, "", style);
+    }
+};
+
+TEST(UiScreenshot, ACanvasOverTheGuiIsDrawnInFrontOfItAndTheOthersBehind) {
+    std::string error;
+    auto context = GlContext::createOffscreen(240, 160, error);
+    ASSERT_TRUE(context) << error;
+    TextEngine text;
+    TestWorld w({1.0 / 60.0, 1, 240, 160, false, false});
+    w->setRenderer(std::make_unique<GlRenderer>(*context, text));
+    w->addSystem(std::make_unique<UiSystem>(&text));
+    w->createObject("GUI screen").addComponent<RedGuiScreen>();
+    Canvas& under = makeCanvas(w, "Under", 0);
+    makeBox(w, under.object(), "green", {10, 10, 100, 100}).addComponent<UiImage>().color = {0, 1, 0, 1};
+    Canvas& over = makeCanvas(w, "Over", 0);
+    over.overGui = true;
+    makeBox(w, over.object(), "blue", {130, 10, 100, 100}).addComponent<UiImage>().color = {0, 0, 1, 1};
+
+    w.runFrames(2);
+    Texture shot;
+    ASSERT_TRUE(w->renderer().readPixels(shot));
+    auto at = [&](int x, int y) { return shot.getPixel(x, shot.height() - 1 - y); };
+    EXPECT_TRUE(near(at(60, 60), {1, 0, 0, 1})) << "the GUI covers the canvas under it";
+    EXPECT_TRUE(near(at(180, 60), {0, 0, 1, 1})) << "the canvas over the GUI";
+    EXPECT_EQ(w->system<UiSystem>()->displayList().size(), 2u) << "both canvases' drawing, the one over the GUI last";
 }
 
 }  // namespace

@@ -336,5 +336,58 @@ TEST(AppRun, TheStartUpChainAsksOnceAndShowsThePageOnLaterStarts) {
     EXPECT_EQ(child["scene"], "game");
 }
 
+// The settings screen opens from the gear on the game's title screen, in the running app: the
+// page is left with Back, then the gear is tapped.
+TEST(AppRun, TheTitleScreensGearOpensTheConsentSettings) {
+    TempDir dir;
+    auto p = dir.path();
+    auto run = [&](const std::vector<std::string>& extra, const char* name) {
+        std::vector<std::string> args = {"--headless", "--size", "270x480", "--data-dir", (p / "data").string(),
+                                         "--summary", (p / name).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        RunResult r = runApp(args, p);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return readJson(p / name);
+    };
+    run({"--autopilot", "--seconds", "8"}, "first.json");
+    writeFile(p / "gear.txt", "1.5 key escape\n3.0 tap 24 24\n");
+    nlohmann::json later = run({"--input", (p / "gear.txt").string(), "--seconds", "4"}, "later.json");
+    EXPECT_EQ(screenNames(later), (std::vector<std::string>{"preroll", "settings"})) << later["screens"];
+    EXPECT_TRUE(later["screens"].back()["closed"].is_null()) << "still open at the end";
+}
+
+// The age gate's question in the language --locale gives: German and Hindi have their own,
+// Arabic keeps the English one.
+TEST(AppRun, TheAgeGateAsksInTheLocalesLanguage) {
+    TempDir dir;
+    auto p = dir.path();
+    auto shot = [&](const char* locale) {
+        const std::string name = std::string("gate-") + locale;
+        RunResult r = runApp({"--headless", "--seconds", "0.5", "--locale", locale, "--data-dir", (p / name).string(),
+                              "--screenshot", (p / (name + ".png")).string()},
+                             p);
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::string bytes = readFile(p / (name + ".png"));
+        Texture t;
+        EXPECT_TRUE(t.loadImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})) << name;
+        return t;
+    };
+    // Pixels that differ in the band of the question at the top of the gate.
+    auto questionDiffers = [](const Texture& a, const Texture& b) {
+        int differ = 0;
+        for (int y = a.height() - 170; y < a.height() - 25; ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const Color c = a.getPixel(x, y), d = b.getPixel(x, y);
+                differ += std::abs(c.r - d.r) + std::abs(c.g - d.g) + std::abs(c.b - d.b) > 0.3f;
+            }
+        return differ;
+    };
+    const Texture english = shot("en"), german = shot("de"), arabic = shot("ar"), hindi = shot("hin");
+    EXPECT_GT(questionDiffers(english, german), 500);
+    EXPECT_GT(questionDiffers(english, hindi), 500);
+    EXPECT_GT(questionDiffers(german, hindi), 500);
+    EXPECT_EQ(questionDiffers(english, arabic), 0);
+}
+
 }  // namespace
 }  // namespace vx::test

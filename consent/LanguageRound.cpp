@@ -50,4 +50,12 @@ LanguageStep nextConsentLanguage(L language, const std::string& languageISO) {
     return {language, languageISO};
 }
 
+void stepConsentLanguage(vx::Log& log, L& language, std::string& languageISO) {
+    const LanguageStep next = nextConsentLanguage(language, languageISO);
+    language = next.language;
+    languageISO = next.languageISO;
+    if (next.roundDone) log.log("Language rotation done");
+    log.log("Language: " + std::string(vx::systemLanguageName(language)));
+}
+
 }  // namespace VorlaneConsent

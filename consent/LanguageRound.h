@@ -3,6 +3,7 @@
 // next language of a fixed round so that a tester can see every text table row in turn.
 #include <string>
 
+#include "engine/log/Log.h"
 #include "engine/platform/SystemLanguage.h"
 
 namespace VorlaneConsent {
@@ -20,5 +21,8 @@ LanguageStep nextAgeTextLanguage(vx::SystemLanguage language, const std::string&
 // The consent screens' round: English, Afrikaans, ... Arabic, Chinese, Hindi (Finnish with
 // "hin"), Finnish with "eng", Unknown (the round is done), English again.
 LanguageStep nextConsentLanguage(vx::SystemLanguage language, const std::string& languageISO);
+// Moves a consent screen's language and locale code one step on that round, logging the new
+// language (and "Language rotation done" when the round came back to its start).
+void stepConsentLanguage(vx::Log& log, vx::SystemLanguage& language, std::string& languageISO);
 
 }  // namespace VorlaneConsent

@@ -74,11 +74,7 @@ void VLGDPR::confirm() {
 }
 
 void VLGDPR::setLanguage(int) {
-    VorlaneConsent::LanguageStep next = VorlaneConsent::nextConsentLanguage(mylanguage, languageISO);
-    mylanguage = next.language;
-    languageISO = next.languageISO;
-    if (next.roundDone) world().log().log("Language rotation done");
-    world().log().log("Language: " + std::string(vx::systemLanguageName(mylanguage)));
+    VorlaneConsent::stepConsentLanguage(world().log(), mylanguage, languageISO);
     fillTexts();
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "bridge/CallJavaBridge.h"
+#include "consent/Calendar.h"
 
 #include "consent/SettingsButton.h"
 #include "consent/VLGDPRSettings.h"
@@ -85,6 +86,27 @@ TEST(ChainScenesTest, TheStartSceneEnteredAgainShowsThePostRollPageWhoseCloseBut
     ASSERT_GT(close.width, 0) << "the close button is drawn";
     w.tap({close.x + close.width / 2, close.y + close.height / 2});
     EXPECT_TRUE(w->platform().quitRequested());
+}
+
+// The autopilot answers the gate as a player would, for years on either side of where the
+// list opens (near its end): the stored answer follows the year, and consent only from 16 on.
+TEST(ChainScenesTest, TheAutopilotScrollsToTheBirthYearAndAnswersTheChain) {
+    struct Case {
+        int year;
+        int consent;
+    };
+    for (const Case c : {Case{1903, 1}, Case{1990, 1}, Case{2010, 1}, Case{2011, 2}, Case{2020, 2}}) {
+        SCOPED_TRACE(c.year);
+        test::TestWorld w{{.standardSystems = true}};
+        setCurrentYear(w.world(), 2026);
+        w->system<NetSystem>()->client().setOffline(true);
+        w->setBuildList(scenes::makeBuildList({.autopilot = true, .birthYear = c.year}));
+        w->loadScene(0);
+        w.runFrames(1);
+        ASSERT_TRUE(w.runUntil([&] { return w->activeScene().name == "game"; }, 20));
+        EXPECT_EQ(w->prefs().getInt("VLAVerification"), c.year);
+        EXPECT_EQ(w->prefs().getInt("VLGDPRset"), c.consent);
+    }
 }
 
 }  // namespace

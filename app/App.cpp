@@ -14,6 +14,7 @@
 
 #include "app/Display.h"
 #include "app/Summary.h"
+#include "consent/Calendar.h"
 #include "engine/core/SummaryReporter.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Renderer.h"
@@ -222,7 +223,16 @@ int makeWorld(const Options& options, Session& s) {
     if (options.offline) world.system<NetSystem>()->client().setOffline(true);
     // A headless run records the addresses it would open instead of starting a browser.
     if (s.headless) world.platform().urlOpener = [](const std::string&) { return true; };
-    world.setBuildList(scenes::makeBuildList({options.autopilot, options.slowDeviceLevel}));
+    if (!options.locale.empty()) {
+        const LocaleLanguage locale = languageFromLocale(options.locale);
+        world.platform().systemLanguage = locale.language;
+        world.platform().localeLanguageCode = locale.iso3;
+    }
+    if (options.birthYear > currentYear(world)) {
+        std::fprintf(stderr, "vantorix: --birth-year %d lies in the future\n", options.birthYear);
+        return 2;
+    }
+    world.setBuildList(scenes::makeBuildList({options.autopilot, options.slowDeviceLevel, options.birthYear}));
     SceneLoadReport::of(world);
 
     std::optional<int> scene = resolveScene(world, options.scene);

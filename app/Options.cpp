@@ -4,9 +4,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/platform/SystemLanguage.h"
+
 namespace vx::app {
 
 namespace {
+
+// The age gate lists the years from the current one down to this one.
+constexpr unsigned long long kFirstBirthYear = 1901;
 
 bool toDouble(const std::string& s, double& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -52,6 +57,8 @@ const char* usageText() {
            "  --server URL|embedded   the maker's server (default: embedded, on 127.0.0.1)\n"
            "  --offline               behave as a device without a network connection\n"
            "  --slow-device LEVEL     the start scene takes the device for slow at LEVEL (1-4)\n"
+           "  --birth-year YYYY       the autopilot's year of birth on the age gate (default 1990)\n"
+           "  --locale CODE           system language and locale code, for example de, ar or hin\n"
            "Exit codes: 0 success, 1 run-time failure, 2 bad command line or input file.\n";
 }
 
@@ -105,6 +112,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             unsigned long long level = 0;
             if (!value(v) || !toULL(v, level) || level < 1 || level > 4) return fail("--slow-device needs a level from 1 to 4");
             o.slowDeviceLevel = static_cast<int>(level);
+        } else if (a == "--birth-year") {
+            unsigned long long year = 0;
+            if (!value(v) || !toULL(v, year) || year < kFirstBirthYear || year > 9999)
+                return fail("--birth-year needs a year from 1901 on, for example 1990");
+            o.birthYear = static_cast<int>(year);
+        } else if (a == "--locale") {
+            if (!value(o.locale) || languageFromLocale(o.locale).iso3.empty())
+                return fail("--locale needs a language code, for example de, ar or hin");
         } else {
             return fail("unknown option '" + a + "' (see --help)");
         }

@@ -24,6 +24,8 @@ struct Options {
     std::string server = "embedded";  // the maker's server: a URL, or "embedded" (in-process)
     bool offline = false;
     int slowDeviceLevel = 0;  // 1-4: the start scene's optimiser takes the device for slow at it
+    int birthYear = 1990;     // the autopilot's answer to the age gate
+    std::string locale;       // a locale name ("de", "ar_EG", "hin"); empty: the system's
     double step = 1.0 / 60.0;  // fixed step of headless runs
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assets/pictures/PictureSet.h"
+#include "consent/SettingsScreen.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -343,6 +344,10 @@ void buildGameScene(World& world, bool autopilot) {
     setSounds(game, makeSounds());
     setPictures(game, world);
     buildFramework(world);
+    // The consent settings open from a gear on the title screen.
+    VorlaneConsent::buildSettingsScreen(
+        world, [&world](std::string_view name) { return generatedPicture(world, name); },
+        [target = ref(game)] { return target && target->phase() == GamePhase::Title; });
 }
 
 }  // namespace vx::scenes

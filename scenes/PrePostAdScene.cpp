@@ -6,6 +6,10 @@
 #include <string>
 
 #include "assets/models/MeshBuilder.h"
+#include "bridge/CallJavaBridge.h"
+#include "bridge/ChainAutopilot.h"
+#include "bridge/PreAdObjects.h"
+#include "consent/VLGDPR.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -26,7 +30,6 @@
 #include "shell/ChangeLogo.h"
 #include "shell/CheckOptimization.h"
 #include "shell/GlobalVariables.h"
-#include "shell/HandOverOnMeasurement.h"
 #include "shell/OptimizeScreen.h"
 #include "shell/SidePlanesUI.h"
 #include "shell/bgRemove.h"
@@ -49,18 +52,25 @@ void setTestSlowVersionLevel(OptimizeScreen& optimizer, int level) {
     optimizer.testSlowVersionLevel4 = level == 4;
 }
 
-void addConductor(World& w) {
+// "PreAd" with the pre-roll bridge that conducts the start: the age gate and the consent
+// screen, the pre-roll page, then the optimiser's "go".
+void addConductor(World& w, const SceneOptions& options) {
     w.createObject(std::string(About::kObjectName)).addComponent<About>();
-    auto& conductor = w.createObject(std::string(StartSceneHandOver::kObjectName)).addComponent<HandOverOnMeasurement>();
-    conductor.GlobalVariables = makePrefab("Global Variables", [](SceneObject& o) { o.addComponent<GlobalVariables>(); });
-    conductor.identity.myAppName = "Vantorix";
-    conductor.identity.myAppVersion = "1.0";
-    conductor.identity.myBundleIdentifierAndroid = w.platform().applicationIdentifier;
-    conductor.identity.myBundleVersion = "1.0";
-    conductor.identity.myBundleVersionCode = 1;
-    // No age gate runs before the game in this build.
-    conductor.identity.ageVerification = false;
-    conductor.nextLevel = w.buildIndexOf("game");
+    VorlaneBridge::PreAdObjects made =
+        VorlaneBridge::addPreAdObjects(w, [&w](std::string_view name) { return generatedPicture(w, name); });
+    VorlaneBridge::CallJavaBridge& bridge = *made.bridge;
+    bridge.myAppName = "Vantorix";
+    bridge.myAppVersion = "1.0";
+    bridge.myBundleIdentifierAndroid = w.platform().applicationIdentifier;
+    bridge.myBundleVersion = "1.0";
+    bridge.myBundleVersionCode = 1;
+    bridge.nextLevel = w.buildIndexOf("game");
+    if (!options.autopilot) return;
+    auto& player = w.createObject("Chain Autopilot").addComponent<VorlaneBridge::ChainAutopilot>();
+    player.birthYear = options.birthYear;
+    player.bridge = ref(bridge);
+    player.gate = ref(*made.gate.panel);
+    player.consent = ref(*made.consent);
 }
 
 void addOptimizer(World& w, int slowDeviceLevel) {
@@ -226,7 +236,7 @@ void addLoadingIndicator(World& world) {
 void buildPrePostAdScene(World& world, const SceneOptions& options) {
     if (!world.system<UiSystem>()) world.addSystem(std::make_unique<UiSystem>());
     addLoadingIndicator(world);
-    addConductor(world);
+    addConductor(world, options);
     addCameraAndBackdrops(world);
     addLogos(world);
     addExplodingObject(world);

@@ -3,7 +3,7 @@
 // phone). One app run is one World, so the state lives in the world as a system: every test
 // world starts fresh, and nothing leaks from one run into the next.
 //
-// Not to be first touched from inside a WorldSystem callback: the first use adds a system.
+// The first use adds a system; the frame takes systems added during its steps in its stride.
 #include <memory>
 
 #include "engine/core/World.h"

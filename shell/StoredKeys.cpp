@@ -12,6 +12,9 @@ namespace vx {
 const std::vector<std::string_view>& frameworkStoredKeys() {
     static const std::vector<std::string_view> keys = {
         "HomeButtonPressedInGame",
+        "VLAVerification",
+        "VLGDPRset",
+        "VLmyAgeSelection",
         "VorlaneUndergroundValuesSetted",
     };
     return keys;

@@ -220,27 +220,30 @@ void World::frame() {
     if (beforeInput) beforeInput(*this);
     input_->beginFrame(time_->deltaTime());
     dispatchPauseEvents();
-    for (auto& s : systems_) s->beforeUpdate(*this);
+    // By index: a system may be added from inside another's step (a UI click handler that
+    // first touches a class-wide state); a range loop would read a reallocated vector.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforeUpdate(*this);
 
     if (!suspended_) {
         runStartsAndUpdates();   // 2
         tasks_->resumeAfterUpdate();  // 3
         runLateUpdates();        // 4
     }
-    for (auto& s : systems_) s->fixedUpdate(*this);  // 5
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedUpdate(*this);  // 5
 
     // 6. Render.
     renderer_->beginFrame(platform_->screenWidth, platform_->screenHeight, clearColor);
-    for (auto& s : systems_) s->renderScene(*this, *renderer_);
-    for (auto& s : systems_) s->renderUi(*this, *renderer_);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->renderScene(*this, *renderer_);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->renderUi(*this, *renderer_);
     runGuiPass();
     renderer_->drawGui(gui_->displayList());
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->renderOverGui(*this, *renderer_);
     renderer_->endFrame();
 
     if (!suspended_) tasks_->resumeEndOfFrame();  // 7
     processDestroys();   // 8
     processSceneLoads();
-    for (auto& s : systems_) s->afterFrame(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterFrame(*this);
 }
 
 void World::runStartsAndUpdates() {
@@ -323,7 +326,7 @@ void World::processDestroys() {
             }
             if (c.awoken_) c.onDestroy();
             tasks_->stopOwner(&c);
-            for (auto& s : systems_) s->onComponentDestroyed(*this, c);
+            for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->onComponentDestroyed(*this, c);
             c.token_->alive = false;
         };
         for (Component* c : comps) teardown(*c);

@@ -14,6 +14,7 @@ public:
     virtual void fixedUpdate(World&) {}                   // step 5
     virtual void renderScene(World&, Renderer&) {}        // step 6, before the UI and GUI
     virtual void renderUi(World&, Renderer&) {}           // step 6, between scene and GUI
+    virtual void renderOverGui(World&, Renderer&) {}      // step 6, after the GUI
     virtual void afterFrame(World&) {}                    // after step 8
     // Once for every destroyed component, after its onDestroy() and before it is freed.
     virtual void onComponentDestroyed(World&, Component&) {}

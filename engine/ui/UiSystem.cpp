@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/text/TextEngine.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiInputDispatcher.h"
 #include "engine/ui/UiText.h"
@@ -31,10 +32,32 @@ void UiSystem::beforeUpdate(World& world) {
 void UiSystem::renderUi(World& world, Renderer& renderer) {
     tree_.build(world);
     list_.clear();
+    drawNodes(world, list_, false);
+    renderer.drawGui(list_);
+}
+
+void UiSystem::renderOverGui(World& world, Renderer& renderer) {
+    overGuiList_.clear();
+    if (!anyOverGui_) return;
+    tree_.build(world);
+    drawNodes(world, overGuiList_, true);
+    renderer.drawGui(overGuiList_);
+    for (const GuiCommand& c : overGuiList_) {
+        GuiCommand& copy = list_.push();
+        const uint32_t order = copy.order;
+        copy = c;
+        copy.order = order;
+    }
+}
+
+void UiSystem::drawNodes(World& world, GuiDisplayList& list, bool overGui) {
     Rect screen{0, 0, static_cast<float>(world.platform().screenWidth),
                 static_cast<float>(world.platform().screenHeight)};
-    UiDrawContext context{list_, screen, screen, 1, nullptr};
+    UiDrawContext context{list, screen, screen, 1, nullptr};
+    if (!overGui) anyOverGui_ = false;
     for (const UiNode& node : tree_.nodes()) {
+        if (!overGui) anyOverGui_ |= node.canvas->overGui;
+        if (node.canvas->overGui != overGui) continue;
         context.rect = node.rect;
         context.clip = node.clip;
         context.scale = node.scale;
@@ -45,7 +68,6 @@ void UiSystem::renderUi(World& world, Renderer& renderer) {
             graphic->draw(context);
         }
     }
-    renderer.drawGui(list_);
 }
 
 void UiSystem::layout(World& world) { tree_.build(world); }

@@ -82,6 +82,10 @@ TEST(AppOptions, BadFlagsNameTheProblem) {
         {{"--slow-device", "5"}, "--slow-device needs a level from 1 to 4"},
         {{"--slow-device", "0"}, "--slow-device"},
         {{"--slow-device"}, "--slow-device"},
+        {{"--birth-year", "1800"}, "--birth-year needs a year from 1901 on"},
+        {{"--birth-year", "nineteen"}, "--birth-year"},
+        {{"--locale", "x"}, "--locale needs a language code"},
+        {{"--locale"}, "--locale"},
     };
     for (const Case& c : cases) {
         auto r = app::parseOptions(c.args);
@@ -109,6 +113,7 @@ TEST(AppRun, ExitCodesForBadInput) {
         {{"--no-render", "--input", (dir.path() / "missing.txt").string()}, 2, "cannot read"},
         {{"--no-render", "--input", (dir.path() / "late.txt").string()}, 2, "late.txt:2: time 1.0 comes before 2.0"},
         {{"--no-render", "--scene", "nowhere"}, 2, "unknown scene 'nowhere'"},
+        {{"--no-render", "--birth-year", "9999"}, 2, "--birth-year 9999 lies in the future"},
         {{"--help"}, 0, ""},
     };
     for (const Case& c : cases) {
@@ -302,13 +307,14 @@ double hardEdgeShare(const Texture& t) {
     return static_cast<double>(hard) / static_cast<double>(pairs);
 }
 
-// A first start: the start scene measures the device and hands over to the game; the summary
-// says when each scene loaded and activated and what the optimiser decided.
+// A first start: the start scene measures the device, the autopilot answers the age gate, and
+// the start scene hands over to the game; the summary says when each scene loaded and
+// activated and what the optimiser decided.
 TEST(AppRun, AFirstStartGoesThroughTheStartSceneIntoTheGame) {
     TempDir dir;
     auto p = dir.path();
     auto run = [&](const std::vector<std::string>& extra, const char* name) {
-        std::vector<std::string> args = {"--headless", "--seconds", "2", "--data-dir", (p / name).string(),
+        std::vector<std::string> args = {"--headless", "--autopilot", "--seconds", "8", "--data-dir", (p / name).string(),
                                          "--summary", (p / name).string() + ".json", "--screenshot",
                                          (p / name).string() + ".png"};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -350,6 +356,103 @@ TEST(AppRun, AFirstStartGoesThroughTheStartSceneIntoTheGame) {
     ASSERT_EQ(soft.width(), 540);
     ASSERT_EQ(soft.height(), 960);
     EXPECT_LT(hardEdgeShare(soft), hardEdgeShare(sharp) * 0.5) << hardEdgeShare(soft) << " " << hardEdgeShare(sharp);
+}
+
+std::vector<std::string> screenNames(const nlohmann::json& summary) {
+    std::vector<std::string> names;
+    for (const auto& entry : summary["screens"]) names.push_back(entry["screen"]);
+    return names;
+}
+
+// The start-up chain as a player passes it: the year of birth and, from 16 on, the consent on
+// the first start; the pre-roll page on later ones, also offline from the cache.
+TEST(AppRun, TheStartUpChainAsksOnceAndShowsThePageOnLaterStarts) {
+    TempDir dir;
+    auto p = dir.path();
+    auto run = [&](const std::vector<std::string>& extra, const char* data, const char* name) {
+        std::vector<std::string> args = {"--headless", "--autopilot", "--size", "270x480", "--data-dir", (p / data).string(),
+                                         "--summary", (p / name).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        RunResult r = runApp(args, p);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return readJson(p / name);
+    };
+    nlohmann::json first = run({"--seconds", "8", "--birth-year", "1990"}, "adult", "first.json");
+    EXPECT_EQ(screenNames(first), (std::vector<std::string>{"ageGate", "consent"})) << first["screens"];
+    EXPECT_EQ(first["stored"]["VLAVerification"], 1990);
+    EXPECT_EQ(first["stored"]["VLmyAgeSelection"], 1990);
+    EXPECT_EQ(first["stored"]["VLGDPRset"], 1);
+    EXPECT_EQ(first["scene"], "game");
+    EXPECT_NE(first["game"]["phase"], "title") << "the autopilot plays on into a run";
+    EXPECT_EQ(first["errorCount"], 0) << first["errors"];
+
+    nlohmann::json later = run({"--seconds", "4"}, "adult", "later.json");
+    EXPECT_EQ(screenNames(later), (std::vector<std::string>{"preroll"})) << later["screens"];
+    EXPECT_EQ(later["scene"], "game");
+    EXPECT_EQ(later["stored"]["VLGDPRset"], 1);
+
+    nlohmann::json offline = run({"--seconds", "4", "--offline"}, "adult", "offline.json");
+    EXPECT_EQ(screenNames(offline), (std::vector<std::string>{"preroll"})) << "the cached page";
+    EXPECT_EQ(offline["scene"], "game");
+
+    nlohmann::json child = run({"--seconds", "7", "--birth-year", "2015"}, "child", "child.json");
+    EXPECT_EQ(screenNames(child), (std::vector<std::string>{"ageGate"})) << "no consent asked under 16";
+    EXPECT_EQ(child["stored"]["VLAVerification"], 2015);
+    EXPECT_EQ(child["stored"]["VLGDPRset"], 2);
+    EXPECT_EQ(child["scene"], "game");
+}
+
+// The settings screen opens from the gear on the game's title screen, in the running app: the
+// page is left with Back, then the gear is tapped.
+TEST(AppRun, TheTitleScreensGearOpensTheConsentSettings) {
+    TempDir dir;
+    auto p = dir.path();
+    auto run = [&](const std::vector<std::string>& extra, const char* name) {
+        std::vector<std::string> args = {"--headless", "--size", "270x480", "--data-dir", (p / "data").string(),
+                                         "--summary", (p / name).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        RunResult r = runApp(args, p);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return readJson(p / name);
+    };
+    run({"--autopilot", "--seconds", "8"}, "first.json");
+    writeFile(p / "gear.txt", "1.5 key escape\n3.0 tap 24 24\n");
+    nlohmann::json later = run({"--input", (p / "gear.txt").string(), "--seconds", "4"}, "later.json");
+    EXPECT_EQ(screenNames(later), (std::vector<std::string>{"preroll", "settings"})) << later["screens"];
+    EXPECT_TRUE(later["screens"].back()["closed"].is_null()) << "still open at the end";
+}
+
+// The age gate's question in the language --locale gives: German and Hindi have their own,
+// Arabic keeps the English one.
+TEST(AppRun, TheAgeGateAsksInTheLocalesLanguage) {
+    TempDir dir;
+    auto p = dir.path();
+    auto shot = [&](const char* locale) {
+        const std::string name = std::string("gate-") + locale;
+        RunResult r = runApp({"--headless", "--seconds", "0.5", "--locale", locale, "--data-dir", (p / name).string(),
+                              "--screenshot", (p / (name + ".png")).string()},
+                             p);
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::string bytes = readFile(p / (name + ".png"));
+        Texture t;
+        EXPECT_TRUE(t.loadImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})) << name;
+        return t;
+    };
+    // Pixels that differ in the band of the question at the top of the gate.
+    auto questionDiffers = [](const Texture& a, const Texture& b) {
+        int differ = 0;
+        for (int y = a.height() - 170; y < a.height() - 25; ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const Color c = a.getPixel(x, y), d = b.getPixel(x, y);
+                differ += std::abs(c.r - d.r) + std::abs(c.g - d.g) + std::abs(c.b - d.b) > 0.3f;
+            }
+        return differ;
+    };
+    const Texture english = shot("en"), german = shot("de"), arabic = shot("ar"), hindi = shot("hin");
+    EXPECT_GT(questionDiffers(english, german), 500);
+    EXPECT_GT(questionDiffers(english, hindi), 500);
+    EXPECT_GT(questionDiffers(german, hindi), 500);
+    EXPECT_EQ(questionDiffers(english, arabic), 0);
 }
 
 }  // namespace

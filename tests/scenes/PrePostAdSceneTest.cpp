@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
+#include "engine/net/NetSystem.h"
 #include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
 #include "scenes/BuildList.h"
 #include "shell/GlobalVariables.h"
 #include "shell/OptimizerReport.h"
@@ -17,7 +19,12 @@ namespace {
 
 class PrePostAdSceneTest : public ::testing::Test {
 protected:
+    // A later start (the age gate answered) of a device without a network: no page to show, so
+    // the start scene hands over as soon as the optimiser is ready.
     void open(int slowDeviceLevel) {
+        w->prefs().setInt("VLAVerification", 1990);
+        w->prefs().setInt("VLGDPRset", 1);
+        w->system<NetSystem>()->client().setOffline(true);
         w->setBuildList(scenes::makeBuildList({true, slowDeviceLevel}));
         SceneLoadReport::of(w.world());
         w->loadScene(0);

@@ -4,6 +4,7 @@
 
 #include "engine/gfx/Texture.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/systems/StandardSystems.h"
 #include "engine/time/Time.h"
 
@@ -41,7 +42,8 @@ bool TestWorld::runUntil(const std::function<bool()>& done, double limitSeconds)
     return false;
 }
 
-Vec2 TestWorld::toTouch(Vec2 gui) const { return {gui.x, static_cast<float>(options_.screenHeight) - gui.y}; }
+// The screen as it is now: a test may have turned it since the world was made.
+Vec2 TestWorld::toTouch(Vec2 gui) const { return {gui.x, static_cast<float>(world_->platform().screenHeight) - gui.y}; }
 
 void TestWorld::touchDown(Vec2 gui, int finger) { world_->input().pointerDown(finger, toTouch(gui)); }
 void TestWorld::touchMove(Vec2 gui, int finger) { world_->input().pointerMove(finger, toTouch(gui)); }

@@ -4,6 +4,7 @@
 
 #include "engine/gfx/gl/GlContext.h"
 #include "engine/gfx/gl/GlRenderer.h"
+#include "engine/gui/Gui.h"
 #include "engine/text/TextEngine.h"
 #include "engine/ui/UiText.h"
 #include "tests/engine/ui/UiTestScene.h"
@@ -15,15 +16,29 @@ bool near(Color a, Color b) {
     return std::fabs(a.r - b.r) < 0.02f && std::fabs(a.g - b.g) < 0.02f && std::fabs(a.b - b.b) < 0.02f;
 }
 
-TEST(UiScreenshot, CanvasWithTextFilledImageAndButton) {
-    std::string error;
-    auto context = GlContext::createOffscreen(240, 160, error);
-    ASSERT_TRUE(context) << error;
+// A 240 x 160 world drawn through the OpenGL backend offscreen, with the UI layer.
+class UiScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        context = GlContext::createOffscreen(240, 160, error);
+        ASSERT_TRUE(context) << error;
+        w->setRenderer(std::make_unique<GlRenderer>(*context, text));
+        w->addSystem(std::make_unique<UiSystem>(&text));
+    }
+    Texture screenshot() {
+        Texture shot;
+        EXPECT_TRUE(w->renderer().readPixels(shot));
+        return shot;
+    }
+
+    std::unique_ptr<GlContext> context;
     TextEngine text;
-    TestWorld w({1.0 / 60.0, 1, 240, 160, false, false});
-    w->setRenderer(std::make_unique<GlRenderer>(*context, text));
+    TestWorld w{{1.0 / 60.0, 1, 240, 160, false, false}};
+};
+
+TEST_F(UiScreenshot, CanvasWithTextFilledImageAndButton) {
     w->clearColor = Color::white();
-    w->addSystem(std::make_unique<UiSystem>(&text));
     w->createObject("UI Dispatcher").addComponent<UiInputDispatcher>();
     Canvas& canvas = makeCanvas(w, "HUD", 0);
 
@@ -45,8 +60,7 @@ TEST(UiScreenshot, CanvasWithTextFilledImageAndButton) {
     label.color = Color::black();
 
     w.runFrames(2);
-    Texture shot;
-    ASSERT_TRUE(w->renderer().readPixels(shot));
+    const Texture shot = screenshot();
     auto at = [&](int x, int y) { return shot.getPixel(x, shot.height() - 1 - y); };
     EXPECT_TRUE(near(at(30, 20), {0, 0, 1, 1})) << "filled half of the bar";
     EXPECT_TRUE(near(at(90, 20), Color::white())) << "empty half of the bar";
@@ -62,6 +76,33 @@ TEST(UiScreenshot, CanvasWithTextFilledImageAndButton) {
     // The button takes a tap on the screen where it is drawn.
     w.tap({60, 70});
     EXPECT_EQ(clicks, 1);
+}
+
+// A GUI pass that covers the whole screen in red, as a scene whose screens are GUI calls does.
+class RedGuiScreen : public Component {
+public:
+    void onGui() override {
+        Gui& gui = world().gui();
+        GuiStyle style = gui.skin.box;
+        style.backgroundColor = {1, 0, 0, 1};
+        gui.box({0, 0, 240, 160}, "", style);
+    }
+};
+
+TEST_F(UiScreenshot, ACanvasOverTheGuiIsDrawnInFrontOfItAndTheOthersBehind) {
+    w->createObject("GUI screen").addComponent<RedGuiScreen>();
+    Canvas& under = makeCanvas(w, "Under", 0);
+    makeBox(w, under.object(), "green", {10, 10, 100, 100}).addComponent<UiImage>().color = {0, 1, 0, 1};
+    Canvas& over = makeCanvas(w, "Over", 0);
+    over.overGui = true;
+    makeBox(w, over.object(), "blue", {130, 10, 100, 100}).addComponent<UiImage>().color = {0, 0, 1, 1};
+
+    w.runFrames(2);
+    const Texture shot = screenshot();
+    auto at = [&](int x, int y) { return shot.getPixel(x, shot.height() - 1 - y); };
+    EXPECT_TRUE(near(at(60, 60), {1, 0, 0, 1})) << "the GUI covers the canvas under it";
+    EXPECT_TRUE(near(at(180, 60), {0, 0, 1, 1})) << "the canvas over the GUI";
+    EXPECT_EQ(w->system<UiSystem>()->displayList().size(), 2u) << "both canvases' drawing, the one over the GUI last";
 }
 
 }  // namespace

@@ -30,6 +30,10 @@ TEST_F(RobustnessTest, MalformedRequestsAreRefusedAndTheServerKeepsServing) {
         {"GET /health HTTP/1.1\r\nBad Header\r\n\r\n", "400"},
         {"GET /health HTTP/1.1\r\nX-Big: " + std::string(64 * 1024, 'a') + "\r\n\r\n", "431"},
         {"POST /health HTTP/1.1\r\nContent-Length: 99999999\r\n\r\nabc", "413"},
+        // Bodies are bounded before they are read: forms to an endpoint, anything else far smaller.
+        {"POST /android/ad/videoad/adnw_quorvel.pl HTTP/1.1\r\nContent-Length: 1048576\r\n\r\n", "413"},
+        {"POST /unknown/path HTTP/1.1\r\nContent-Length: 20000\r\n\r\n", "413"},
+        {"POST /unknown/path HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5000\r\n", "413"},
         // A trailer field of 64 KiB used to throw out of the parser and end the process.
         {chunked + "X-T: " + std::string(64 * 1024, 'a') + "\r\n\r\n", "431"},
         {chunked + "X-T: " + std::string(1024 * 1024, 'a') + "\r\n\r\n", "431"},

@@ -48,12 +48,14 @@ protected:
         writePicture("houseads/com.t.one.png", "PNG-one");
         writeFile(dir_.path() / "content" / "secret.txt", "secret");
         server_ = std::make_unique<EmbeddedServer>(
-            EmbeddedServer::Options{dir_.path() / "content", {}, false, threads(), limits(), clock_});
+            EmbeddedServer::Options{dir_.path() / "content", dbFile(), false, threads(), limits(), clock_});
     }
     void TearDown() override { server_.reset(); }
 
     virtual int threads() const { return 1; }
     virtual ServerLimits limits() const { return {}; }
+    // Empty: the server keeps its events in a temporary file of its own.
+    virtual std::filesystem::path dbFile() const { return {}; }
 
     static void writeFile(const std::filesystem::path& file, const std::string& text) {
         std::filesystem::create_directories(file.parent_path());

@@ -27,7 +27,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-need() { for tool in "$@"; do command -v "$tool" >/dev/null || { echo "$(basename "$0"): $tool is missing" >&2; exit 2; }; done; }
+# Installs the bench tools when one is missing (bench/server/setup.sh), then checks again.
+need() {
+  for tool in "$@"; do command -v "$tool" >/dev/null || { "$here/setup.sh"; break; }; done
+  for tool in "$@"; do command -v "$tool" >/dev/null || { echo "$(basename "$0"): $tool is missing" >&2; exit 2; }; done
+}
 
 # The first N cores of a taskset list such as "1-4" or "1,3,5".
 first_cores() {

@@ -16,6 +16,7 @@ duration=${DURATION:-5s}
 rows=${ROWS:-200000}
 server_bin=$build/server/vorlane-server
 store_bin=$build/bench/server/bench_event_store
+"$here/setup.sh"
 for tool in wrk nginx sqlite3 curl; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing" >&2; exit 1; }
 done

@@ -21,7 +21,7 @@ public:
     // False when the queue is full: the event is not kept and `committed` is never called.
     virtual bool append(Event event, Committed committed = {}) = 0;
     // False when some event since the last flush could not be stored. Every `committed` of the
-    // events appended before it has run when it returns.
+    // events appended before it has run, and been released, when it returns.
     virtual bool flush() = 0;
     // Events of one endpoint (all events for ""), oldest first.
     virtual std::vector<Event> events(std::string_view endpoint) = 0;

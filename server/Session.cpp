@@ -167,8 +167,12 @@ private:
         due_ = reply_.delay.count() > 0 ? loop_.now() + reply_.delay : SteadyTime{};
         if (!routed.event) return replyWhenDue();
         auto self = this->shared_from_this();
-        const bool queued = services_.events.append(std::move(*routed.event), [self](bool stored) {
-            asio::post(self->loop_.io(), [self, stored] { self->guarded([&] { self->onStored(stored); }); });
+        // Called once, on the writer's thread: the reference moves on to the loop, so the store
+        // never holds the last one (a session ends on its own loop's thread).
+        const bool queued = services_.events.append(std::move(*routed.event), [self](bool stored) mutable {
+            EventLoop& loop = self->loop_;
+            asio::post(loop.io(),
+                       [self = std::move(self), stored] { self->guarded([&] { self->onStored(stored); }); });
         });
         if (!queued) {
             // Nothing was accepted: the client may send it again later.

@@ -179,14 +179,16 @@ void SqliteEventStore::writerLoop() {
             bytes += queued.bytes;
             tellCommitted(queued.committed, ok);
         }
+        const std::size_t written = batch.size();
+        // Released before `flush` can return: what a listener holds must not outlive it there.
+        batch.clear();
         {
             std::lock_guard lock(queueMutex_);
             queuedBytes_ -= bytes;
-            writtenCount_ += batch.size();
+            writtenCount_ += written;
             if (!ok) writeFailed_ = true;
         }
         written_.notify_all();
-        batch.clear();
     }
 }
 

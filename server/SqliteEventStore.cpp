@@ -96,28 +96,15 @@ SqliteEventStore::SqliteEventStore(const std::filesystem::path& file, Options op
     try {
         exec(writer_, "PRAGMA journal_mode=WAL");
         exec(writer_, options_.syncEveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
-        // After the log starts again its file is cut back to this size.
-        exec(writer_, "PRAGMA journal_size_limit=16777216");
         exec(writer_, kSchema);
         check(sqlite3_prepare_v3(writer_, kInsert, -1, SQLITE_PREPARE_PERSISTENT, &insert_, nullptr), writer_, kInsert);
-        // Replaces the automatic checkpoint, which would run inside a commit.
-        sqlite3_wal_hook(
-            writer_,
-            [](void* self, sqlite3*, const char*, int pages) {
-                static_cast<SqliteEventStore*>(self)->logPages_ = pages;
-                return SQLITE_OK;
-            },
-            this);
         reader_ = openDatabase(file);
-        checkpointer_ = openDatabase(file);
     } catch (...) {
         sqlite3_finalize(insert_);
-        sqlite3_close(reader_);
         sqlite3_close(writer_);
         throw;
     }
     writerThread_ = std::thread([this] { writerLoop(); });
-    checkpointerThread_ = std::thread([this] { checkpointerLoop(); });
 }
 
 SqliteEventStore::~SqliteEventStore() {
@@ -126,13 +113,9 @@ SqliteEventStore::~SqliteEventStore() {
         stopping_ = true;
     }
     queued_.notify_all();
-    checkpointAsked_.notify_all();
     writerThread_.join();
-    checkpointerThread_.join();
     sqlite3_finalize(insert_);
-    sqlite3_close(checkpointer_);
     sqlite3_close(reader_);
-    // The last connection to close checkpoints the whole log and removes it.
     sqlite3_close(writer_);
 }
 
@@ -173,7 +156,6 @@ void SqliteEventStore::writerLoop() {
             batch.swap(queue_);
         }
         const bool ok = writeBatch(batch);
-        afterCommit();
         std::size_t bytes = 0;
         for (Queued& queued : batch) {
             bytes += queued.bytes;
@@ -189,42 +171,6 @@ void SqliteEventStore::writerLoop() {
             if (!ok) writeFailed_ = true;
         }
         written_.notify_all();
-    }
-}
-
-// Asks for a background checkpoint as the log grows; at its limit, checkpoints here, between
-// transactions, so the next transaction starts the log again. A busy checkpoint (the background
-// one is running) is simply tried again after the next commit.
-void SqliteEventStore::afterCommit() {
-    if (logPages_ < checkpointedPages_) checkpointedPages_ = 0;  // the log started again
-    if (logPages_ >= kLogLimitPages) {
-        int logged = 0;
-        int copied = 0;
-        if (sqlite3_wal_checkpoint_v2(writer_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) == SQLITE_OK &&
-            logged == copied) {
-            checkpointedPages_ = 0;
-        }
-        return;
-    }
-    if (logPages_ - checkpointedPages_ < kCheckpointPages) return;
-    checkpointedPages_ = logPages_;
-    {
-        std::lock_guard lock(queueMutex_);
-        checkpointWanted_ = true;
-    }
-    checkpointAsked_.notify_one();
-}
-
-void SqliteEventStore::checkpointerLoop() {
-    for (;;) {
-        {
-            std::unique_lock lock(queueMutex_);
-            checkpointAsked_.wait(lock, [&] { return stopping_ || checkpointWanted_; });
-            if (stopping_) return;
-            checkpointWanted_ = false;
-        }
-        // Passive: copies what it can without ever holding up the writer.
-        sqlite3_wal_checkpoint_v2(checkpointer_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
 }
 

@@ -3,10 +3,10 @@
 // whatever queued while the previous transaction was being written becomes the next
 // transaction, so each event waits at most about two commits and a busy server still writes
 // few, large transactions. The insert is prepared once and binds parameters only. Readers use
-// their own connection, which WAL lets run beside the writer. Checkpoints (copying the log into
-// the database file) run on a thread of their own so that a commit, and with it the reply that
-// waits for it, never waits for one; the writer itself checkpoints only when the log reaches
-// `kLogLimitPages`, so the log stays bounded under any load.
+// their own connection, which WAL lets run beside the writer. Checkpoints stay SQLite's
+// automatic ones inside the commit (every 1000 log pages): moved to a thread of their own, they
+// rarely finish while the writer goes on, so the log grows until one long checkpoint on the
+// writer's path, and the reply latency's tail came out four times longer.
 #include "server/EventStore.h"
 
 #include <condition_variable>
@@ -23,12 +23,6 @@ namespace vx::server {
 
 class SqliteEventStore final : public EventStore {
 public:
-    // A background checkpoint is asked for each time the log has grown by this many pages.
-    static constexpr int kCheckpointPages = 1000;
-    // At this size the writer checkpoints between two transactions, so that the log starts again
-    // from its beginning (64 MiB of 4 KiB pages).
-    static constexpr int kLogLimitPages = 16384;
-
     struct Options {
         // Events queued or being written, in bytes of their text: past it `append` refuses.
         std::size_t queueBytes = 16 * 1024 * 1024;
@@ -57,19 +51,14 @@ private:
     };
 
     void writerLoop();
-    void checkpointerLoop();
     bool writeBatch(const std::vector<Queued>& batch);
     void insert(const Event& event);
-    void afterCommit();
 
     Options options_;
     sqlite3* writer_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
     sqlite3* reader_ = nullptr;
     std::mutex readerMutex_;
-    sqlite3* checkpointer_ = nullptr;
-    int logPages_ = 0;          // pages in the log after the last commit (writer thread only)
-    int checkpointedPages_ = 0;  // log size when the last background checkpoint was asked for
 
     std::mutex queueMutex_;
     std::condition_variable queued_;
@@ -80,10 +69,7 @@ private:
     std::uint64_t writtenCount_ = 0;
     bool writeFailed_ = false;
     bool stopping_ = false;
-    bool checkpointWanted_ = false;
-    std::condition_variable checkpointAsked_;
     std::thread writerThread_;
-    std::thread checkpointerThread_;
 };
 
 }  // namespace vx::server

@@ -1,7 +1,6 @@
 #include "server/FormFields.h"
 
 namespace vx::server {
-namespace {
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -9,8 +8,6 @@ int hexDigit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
-
-}  // namespace
 
 // Text between escapes is copied in runs; only "%" and "+" are looked at one by one.
 std::string percentDecode(std::string_view text, bool plusIsSpace) {

@@ -1,5 +1,7 @@
 #include "server/RequestParser.h"
 
+#include "server/FormFields.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -79,13 +81,6 @@ bool splitField(std::string_view line, std::string_view& name, std::string_view&
     name = line.substr(0, colon);
     value = trimmed(line.substr(colon + 1));
     return isToken(name) && isFieldValue(value);
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -325,8 +320,8 @@ RequestParser::Step RequestParser::parseChunkSize() {
     const std::string_view line = data.substr(0, end);
     std::size_t digits = 0;
     std::uint64_t size = 0;
-    while (digits < line.size() && hexValue(line[digits]) >= 0) {
-        size = size * 16 + static_cast<std::uint64_t>(hexValue(line[digits]));
+    while (digits < line.size() && hexDigit(line[digits]) >= 0) {
+        size = size * 16 + static_cast<std::uint64_t>(hexDigit(line[digits]));
         if (++digits > kMaxHexDigits) return fail(400, "chunk size too long");
     }
     if (digits == 0) return fail(400, "malformed chunk size");

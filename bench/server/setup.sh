@@ -2,7 +2,7 @@
 # Installs what the server benches need beyond the build (wrk, nginx), only when missing.
 # The tests need none of them.
 set -euo pipefail
-packages=(wrk nginx-light util-linux python3)
+packages=(wrk nginx-light sqlite3 util-linux python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

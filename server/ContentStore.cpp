@@ -3,16 +3,26 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
+#include <unordered_set>
 
 namespace vx::server {
 namespace {
 
-const std::string kDefaultApp = "default";
+constexpr std::string_view kDefaultApp = "default";
 
-// Entries are kept per requested app id; past this many (ids without files included) the cache
-// starts again, so made-up ids cannot grow it without end.
-constexpr std::size_t kMaxCachedApps = 1024;
+// A file's time stamp may stay the same across changes made within the file system's clock
+// tick; a file changed less than this long before it was read counts as possibly changed.
+constexpr std::int64_t kRecentNs = 1'000'000'000;
+
+// File time stamps are the file system's, so they are compared with the real time, not with
+// the server's clock.
+std::int64_t realTimeNs() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 }  // namespace
 
@@ -26,18 +36,22 @@ bool isPlainAppId(std::string_view appId) {
     return true;
 }
 
-ContentStore::ContentStore(std::filesystem::path folder, std::chrono::milliseconds recheck)
+ContentStore::ContentStore(std::filesystem::path folder, std::chrono::milliseconds recheck,
+                           std::shared_ptr<const Clock> clock, std::size_t cacheLimit)
     : folder_(std::move(folder)),
       pictures_(folder_ / "pictures"),
-      appsPrefix_((folder_ / "apps").string() + "/"),
-      recheck_(recheck) {}
+      appsDir_((folder_ / "apps").string()),
+      recheck_(recheck),
+      clock_(clock ? std::move(clock) : systemClock()),
+      cacheLimit_(cacheLimit) {}
 
-// One stat() per file and request: this runs on the event loop for every request.
-ContentStore::Stamp ContentStore::stampOf(const std::string& file) {
+ContentStore::Stamp ContentStore::stampOf(const std::string& file, bool directory) {
     struct stat info {};
-    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return Stamp{};
-    return Stamp{static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-                 static_cast<std::int64_t>(info.st_size), true};
+    if (::stat(file.c_str(), &info) != 0 || (directory ? !S_ISDIR(info.st_mode) : !S_ISREG(info.st_mode))) {
+        return Stamp{};
+    }
+    const std::int64_t timeNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    return Stamp{timeNs, static_cast<std::int64_t>(info.st_size), true, timeNs + kRecentNs > realTimeNs()};
 }
 
 nlohmann::json ContentStore::readJson(const std::string& file) {
@@ -52,40 +66,108 @@ nlohmann::json ContentStore::readJson(const std::string& file) {
 }
 
 std::string ContentStore::appFile(std::string_view appId) const {
-    std::string file = appsPrefix_;
+    std::string file = appsDir_;
+    file += '/';
     file += appId;
     file += ".json";
     return file;
 }
 
-std::shared_ptr<const nlohmann::json> ContentStore::forApp(std::string_view appId) {
-    const std::string key = isPlainAppId(appId) ? std::string(appId) : kDefaultApp;
-    std::lock_guard lock(mutex_);
-    // Room for this entry and the default it may share; map references stay valid on insertion.
-    if (cache_.size() + 2 > kMaxCachedApps && !cache_.contains(key)) cache_.clear();
-    return refreshed(key, std::chrono::steady_clock::now());
+bool ContentStore::due(const SteadyTime& checkedAt, bool loaded, SteadyTime now) const {
+    return !loaded || now >= checkedAt + recheck_;
 }
 
-std::shared_ptr<const nlohmann::json> ContentStore::refreshed(const std::string& key,
-                                                              std::chrono::steady_clock::time_point now) {
-    Merged& entry = cache_[key];
-    if (entry.content && now < entry.checkedAt + recheck_) return entry.content;
-    const Stamp defaultStamp = stampOf(appFile(kDefaultApp));
-    const Stamp appStamp = key == kDefaultApp ? Stamp{} : stampOf(appFile(key));
-    if (!entry.content || entry.defaultStamp != defaultStamp || entry.appStamp != appStamp) {
-        if (key != kDefaultApp && !appStamp.exists) {
-            // An app without a file shares the default's parsed content.
-            entry.content = refreshed(kDefaultApp, now);
-        } else {
-            nlohmann::json content = readJson(appFile(kDefaultApp));
-            if (appStamp.exists) content.merge_patch(readJson(appFile(key)));
-            entry.content = std::make_shared<const nlohmann::json>(std::move(content));
-        }
-        entry.defaultStamp = defaultStamp;
-        entry.appStamp = appStamp;
+std::shared_ptr<const nlohmann::json> ContentStore::forApp(std::string_view appId) {
+    const SteadyTime now = clock_->now();
+    std::uint64_t version = 0;
+    if (!isPlainAppId(appId) || appId == kDefaultApp) return defaultContent(now, version);
+    refreshIndex(now);
+    Shard& shard = shardOf(appId);
+    {
+        std::lock_guard lock(shard.mutex);
+        const auto found = shard.apps.find(appId);
+        if (found != shard.apps.end()) return appContent(found->second, appId, now);
     }
-    entry.checkedAt = now;
-    return entry.content;
+    return defaultContent(now, version);
+}
+
+std::shared_ptr<const nlohmann::json> ContentStore::defaultContent(SteadyTime now, std::uint64_t& version) {
+    std::lock_guard lock(defaultMutex_);
+    if (due(default_.checkedAt, default_.content != nullptr, now)) {
+        const std::string file = appFile(kDefaultApp);
+        const Stamp stamp = stampOf(file);
+        if (!default_.content || !stamp.sameFile(default_.stamp) || stamp.recent) {
+            auto content = std::make_shared<const nlohmann::json>(readJson(file));
+            if (!default_.content || *content != *default_.content) {
+                default_.content = std::move(content);
+                ++defaultVersion_;
+            }
+            default_.stamp = stamp;
+        }
+        default_.checkedAt = now;
+    }
+    version = defaultVersion_;
+    return default_.content;
+}
+
+// Called with the entry's shard locked.
+std::shared_ptr<const nlohmann::json> ContentStore::appContent(Entry& entry, std::string_view appId, SteadyTime now) {
+    if (!due(entry.checkedAt, entry.content != nullptr, now)) return entry.content;
+    std::uint64_t version = 0;
+    const auto defaults = defaultContent(now, version);
+    const std::string file = appFile(appId);
+    const Stamp stamp = stampOf(file);
+    if (!stamp.exists) return defaults;  // removed since the folder was listed
+    if (entry.content && stamp.sameFile(entry.stamp) && !stamp.recent && version == entry.defaultVersion) {
+        entry.checkedAt = now;
+        return entry.content;
+    }
+    nlohmann::json merged = *defaults;
+    merged.merge_patch(readJson(file));
+    auto content = std::make_shared<const nlohmann::json>(std::move(merged));
+    if (!entry.content) {
+        // Past the cache's size an app is served from its files without being kept.
+        if (cached_.load(std::memory_order_relaxed) >= cacheLimit_) return content;
+        cached_.fetch_add(1, std::memory_order_relaxed);
+    }
+    entry = Entry{stamp, version, now, content};
+    return content;
+}
+
+void ContentStore::refreshIndex(SteadyTime now) {
+    const auto checkedAt = [this] {
+        return SteadyTime(SteadyTime::duration(indexCheckedAt_.load(std::memory_order_acquire)));
+    };
+    if (indexListed_.load(std::memory_order_acquire) && !due(checkedAt(), true, now)) return;
+    std::lock_guard lock(indexMutex_);
+    if (indexListed_ && !due(checkedAt(), true, now)) return;
+    const Stamp stamp = stampOf(appsDir_, true);
+    if (!indexListed_ || !stamp.sameFile(indexStamp_) || stamp.recent) {
+        std::unordered_set<std::string> ids;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(appsDir_, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (!name.ends_with(".json")) continue;
+            const std::string id = name.substr(0, name.size() - 5);
+            if (isPlainAppId(id) && id != kDefaultApp) ids.insert(id);
+        }
+        for (Shard& shard : shards_) {
+            std::lock_guard shardLock(shard.mutex);
+            std::erase_if(shard.apps, [&](const auto& app) {
+                const bool gone = !ids.contains(app.first);
+                if (gone && app.second.content) cached_.fetch_sub(1, std::memory_order_relaxed);
+                return gone;
+            });
+        }
+        for (const std::string& id : ids) {
+            Shard& shard = shardOf(id);
+            std::lock_guard shardLock(shard.mutex);
+            shard.apps.try_emplace(id);
+        }
+        indexStamp_ = stamp;
+    }
+    indexCheckedAt_.store(now.time_since_epoch().count(), std::memory_order_release);
+    indexListed_.store(true, std::memory_order_release);
 }
 
 std::optional<std::filesystem::path> ContentStore::picture(std::string_view relativePath) const {

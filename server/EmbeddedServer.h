@@ -18,6 +18,8 @@ public:
         std::filesystem::path dbFile;  // empty: a temporary file
         bool tls = false;              // also listen with TLS (`tlsCertificatePem` holds the trust anchor)
         int threads = 1;
+        ServerLimits limits = {};
+        std::shared_ptr<Clock> clock = nullptr;  // null: the system clock; tests pass a ManualClock
     };
 
     // Throws std::runtime_error when the server cannot start.
@@ -53,6 +55,8 @@ inline ServerConfig EmbeddedServer::configFor(const Options& options) {
     ServerConfig config;
     config.contentDir = options.contentDir;
     config.threads = options.threads;
+    config.limits = options.limits;
+    config.clock = options.clock;
     config.dbFile = options.dbFile;
     if (config.dbFile.empty()) {
         std::random_device seed;

@@ -1,9 +1,12 @@
 #pragma once
-// Where received POSTs are kept. `append` never blocks on storage; `flush` waits until every
-// event appended before it is durable, so a reader sees all of them afterwards.
+// Where received POSTs are kept. `append` never blocks on storage: it queues the event and
+// tells the caller, on the store's own thread, once the transaction holding it has ended, so a
+// server acknowledges an event only after it is stored. A full queue refuses the event at once.
+// `flush` waits until every event appended before it has been written.
 #include "server/Event.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -11,9 +14,14 @@ namespace vx::server {
 
 class EventStore {
 public:
+    // `stored` is true when the transaction holding the event committed.
+    using Committed = std::function<void(bool stored)>;
+
     virtual ~EventStore() = default;
-    virtual void append(Event event) = 0;
-    // False when some event since the last flush could not be stored.
+    // False when the queue is full: the event is not kept and `committed` is never called.
+    virtual bool append(Event event, Committed committed = {}) = 0;
+    // False when some event since the last flush could not be stored. Every `committed` of the
+    // events appended before it has run, and been released, when it returns.
     virtual bool flush() = 0;
     // Events of one endpoint (all events for ""), oldest first.
     virtual std::vector<Event> events(std::string_view endpoint) = 0;

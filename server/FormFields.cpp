@@ -1,7 +1,6 @@
 #include "server/FormFields.h"
 
 namespace vx::server {
-namespace {
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -10,20 +9,27 @@ int hexDigit(char c) {
     return -1;
 }
 
-}  // namespace
-
+// Text between escapes is copied in runs; only "%" and "+" are looked at one by one.
 std::string percentDecode(std::string_view text, bool plusIsSpace) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+' && plusIsSpace) {
+    const std::string_view special = plusIsSpace ? std::string_view("%+") : std::string_view("%");
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = text.find_first_of(special, i);
+        if (at == std::string_view::npos) {
+            out.append(text, i, text.size() - i);
+            break;
+        }
+        out.append(text, i, at - i);
+        if (text[at] == '+') {
             out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
-            i += 2;
+            i = at + 1;
+        } else if (at + 2 < text.size() && hexDigit(text[at + 1]) >= 0 && hexDigit(text[at + 2]) >= 0) {
+            out += static_cast<char>(hexDigit(text[at + 1]) * 16 + hexDigit(text[at + 2]));
+            i = at + 3;
         } else {
-            out += c;
+            out += '%';
+            i = at + 1;
         }
     }
     return out;

@@ -12,6 +12,9 @@ namespace vx::server {
 
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
+// The value of a hexadecimal digit, -1 for any other character.
+int hexDigit(char c);
+
 // Decodes "+" to a space and "%XX" to its byte. A "%" not followed by two hex digits is kept
 // as it is: a sloppy client still gets its fields logged instead of a rejected request.
 std::string percentDecode(std::string_view text, bool plusIsSpace);

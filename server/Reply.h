@@ -11,6 +11,10 @@ struct Reply {
     std::string body;
     std::string location;  // sent as "Location" when not empty
     std::chrono::milliseconds delay{0};
+    int retryAfterSeconds = 0;  // sent as "Retry-After" when positive
 };
+
+// A plain-text reply: the status and its text, such as 404 "Not Found".
+Reply statusReply(unsigned status, int retryAfterSeconds = 0);
 
 }  // namespace vx::server

@@ -3,30 +3,19 @@
 #include "server/EndpointReplies.h"
 #include "server/Endpoints.h"
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
 
 namespace vx::server {
 namespace {
 
-namespace http = boost::beast::http;
 using nlohmann::json;
-
-std::string_view toStd(boost::beast::string_view text) {
-    return {text.data(), text.size()};
-}
 
 Reply textReply(unsigned status, std::string body) {
     Reply reply;
     reply.status = status;
     reply.body = std::move(body);
     return reply;
-}
-
-std::int64_t nowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 bool isPlainHost(std::string_view host) {
@@ -52,84 +41,108 @@ std::string contentTypeOf(const std::string& path) {
 }
 
 bool isFormBody(const HttpRequest& request) {
-    const std::string_view type = toStd(request[http::field::content_type]);
+    const std::string_view type = request.contentType;
     return type.empty() || type.starts_with("application/x-www-form-urlencoded");
 }
 
-// Faults of the content: "faults" maps a path to delay, status, reply override or redirect.
-void applyFault(Reply& reply, const json& content, const std::string& path, const std::string& baseUrl) {
+const json* faultOf(const json& content, const std::string& path) {
     const auto faults = content.find("faults");
-    if (faults == content.end() || !faults->is_object()) return;
+    if (faults == content.end() || !faults->is_object()) return nullptr;
     const auto fault = faults->find(path);
-    if (fault == faults->end() || !fault->is_object()) return;
-    if (const auto delay = fault->find("delay_ms"); delay != fault->end() && delay->is_number_unsigned()) {
+    return fault == faults->end() || !fault->is_object() ? nullptr : &*fault;
+}
+
+// A status a reply may carry: a final one, from 200 to 599.
+std::optional<unsigned> replyStatus(const json& fault, const char* key) {
+    const auto status = fault.find(key);
+    if (status == fault.end() || !status->is_number_unsigned()) return std::nullopt;
+    const auto value = status->get<std::uint64_t>();
+    if (value < 200 || value > 599) return std::nullopt;
+    return static_cast<unsigned>(value);
+}
+
+// A fault of the content: delay, status, reply override or redirect.
+void applyFault(Reply& reply, const json& fault, const std::string& baseUrl) {
+    if (const auto delay = fault.find("delay_ms"); delay != fault.end() && delay->is_number_unsigned()) {
         reply.delay = std::chrono::milliseconds(delay->get<std::uint64_t>());
     }
-    if (const auto redirect = fault->find("redirect"); redirect != fault->end() && redirect->is_string()) {
-        reply = Reply{.status = fault->value("redirect_status", 302u),
+    if (const auto redirect = fault.find("redirect"); redirect != fault.end() && redirect->is_string()) {
+        reply = Reply{.status = replyStatus(fault, "redirect_status").value_or(302),
                       .contentType = "text/plain; charset=utf-8",
                       .body = {},
                       .location = redirect->get<std::string>(),
-                      .delay = reply.delay};
+                      .delay = reply.delay,
+                      .retryAfterSeconds = 0};
         replaceAll(reply.location, "{base}", baseUrl);
         return;
     }
-    if (const auto status = fault->find("status"); status != fault->end() && status->is_number_unsigned()) {
-        reply.status = status->get<unsigned>();
-    }
-    if (const auto body = fault->find("reply"); body != fault->end() && body->is_string()) {
+    if (const auto status = replyStatus(fault, "status")) reply.status = *status;
+    if (const auto body = fault.find("reply"); body != fault.end() && body->is_string()) {
         reply.contentType = "text/plain; charset=utf-8";
         reply.body = body->get<std::string>();
         replaceAll(reply.body, "{base}", baseUrl);
     }
 }
 
+std::string_view pathOf(std::string_view target) {
+    return target.substr(0, target.find('?'));
+}
+
 }  // namespace
 
 std::string baseUrlOf(const HttpRequest& request, const RequestContext& context) {
-    const std::string_view host = toStd(request[http::field::host]);
+    const std::string_view host = request.host;
     return std::string(context.tls ? "https://" : "http://") +
            (isPlainHost(host) ? std::string(host) : context.localAddress);
 }
 
-Reply Router::handle(const HttpRequest& request, const RequestContext& context) {
-    const bool isPost = request.method() == http::verb::post;
-    if (!isPost && request.method() != http::verb::get) return textReply(405, "Method Not Allowed");
+std::size_t Router::bodyLimit(std::string_view target) const {
+    return findEndpoint(percentDecode(pathOf(target), false)) ? limits_.form : limits_.other;
+}
 
-    const std::string_view target = toStd(request.target());
+Routed Router::handle(const HttpRequest& request, const RequestContext& context) {
+    const bool isPost = request.method == "POST";
+    if (!isPost && request.method != "GET") return Routed{statusReply(405), std::nullopt};
+
+    const std::string_view target = request.target;
     const std::size_t mark = target.find('?');
     const std::string path = percentDecode(target.substr(0, mark), false);
+    if (path == "/health") return Routed{textReply(200, "OK"), std::nullopt};
     const std::string query =
         mark == std::string_view::npos ? std::string{} : percentDecode(target.substr(mark + 1), true);
-    const FormFields fields = isPost && isFormBody(request) ? parseForm(request.body()) : FormFields{};
-
-    if (isPost) events_.append(Event{.id = 0, .timeMs = nowMs(), .endpoint = path, .query = query, .fields = fields});
-    if (path == "/health") return textReply(200, "OK");
+    FormFields fields = isPost && isFormBody(request) ? parseForm(request.body) : FormFields{};
 
     const auto content = content_.forApp(fieldValue(fields, "app_id").value_or(""));
     const std::string baseUrl = baseUrlOf(request, context);
-    Reply reply = routed(path, query, fields, *content, baseUrl);
-    applyFault(reply, *content, path, baseUrl);
-    return reply;
+    const json* fault = faultOf(*content, path);
+    std::optional<Reply> reply;
+    if (const auto endpoint = findEndpoint(path)) {
+        const auto turn = turns_[static_cast<std::size_t>(endpoint->kind)].fetch_add(1, std::memory_order_relaxed);
+        std::string body = endpointReply(EndpointRequest{*endpoint, *content, fields, query, baseUrl, turn});
+        replaceAll(body, "{base}", baseUrl);
+        reply = textReply(200, std::move(body));
+    } else {
+        reply = pictureReply(path);
+    }
+    const bool known = reply || fault;
+    if (!reply) reply = statusReply(404);
+    if (fault) applyFault(*reply, *fault, baseUrl);
+
+    Routed routed{std::move(*reply), std::nullopt};
+    if (isPost && known) {
+        routed.event = Event{
+            .id = 0, .timeMs = clock_.epochMs(), .endpoint = path, .query = query, .fields = std::move(fields)};
+    }
+    return routed;
 }
 
-Reply Router::routed(const std::string& path, const std::string& query, const FormFields& fields, const json& content,
-                     const std::string& baseUrl) {
-    const auto endpoint = findEndpoint(path);
-    if (!endpoint) return pictureReply(path);
-    const auto turn = turns_[static_cast<std::size_t>(endpoint->kind)].fetch_add(1, std::memory_order_relaxed);
-    std::string body = endpointReply(EndpointRequest{*endpoint, content, fields, query, baseUrl, turn});
-    replaceAll(body, "{base}", baseUrl);
-    return textReply(200, std::move(body));
-}
-
-Reply Router::pictureReply(const std::string& path) {
+std::optional<Reply> Router::pictureReply(const std::string& path) {
     const std::string_view root = platformRootOf(path);
     const auto file = root.empty() ? std::nullopt : content_.picture(std::string_view(path).substr(root.size()));
-    if (!file) return textReply(404, "Not Found");
+    if (!file) return std::nullopt;
     std::ifstream in(*file, std::ios::binary);
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) return textReply(404, "Not Found");
+    if (!in.good() && !in.eof()) return std::nullopt;
     Reply reply;
     reply.contentType = contentTypeOf(file->string());
     reply.body = std::move(bytes);

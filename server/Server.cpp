@@ -1,13 +1,14 @@
 #include "server/Server.h"
 
+#include "server/EventLoop.h"
 #include "server/Listener.h"
 #include "server/Router.h"
 #include "server/SqliteEventStore.h"
 
-#include <boost/asio/executor_work_guard.hpp>
-#include <boost/asio/io_context.hpp>
 #include <boost/asio/ssl/context.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -42,22 +43,34 @@ std::unique_ptr<asio::ssl::context> makeTlsContext(const TlsSettings& tls) {
     return context;
 }
 
+// Deadlines are enforced to within about a twentieth of the shortest one.
+std::chrono::milliseconds sweepIntervalOf(const ServerLimits& limits) {
+    const auto shortest = std::min({limits.headerTimeout, limits.bodyTimeout, limits.idleTimeout, limits.writeTimeout});
+    return std::clamp(shortest / 20, std::chrono::milliseconds(5), std::chrono::milliseconds(250));
+}
+
 }  // namespace
 
+// Declared in the order of need: the loops go first on destruction, and with them every
+// connection, which uses what is declared above them.
 struct Server::Running {
-    asio::io_context io;
-    asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
+    std::atomic<std::size_t> openConnections{0};
     std::unique_ptr<Router> router;
+    std::unique_ptr<SessionServices> services;
     std::unique_ptr<asio::ssl::context> tls;
+    std::vector<std::unique_ptr<EventLoop>> loops;
     std::shared_ptr<Listener> plain;
     std::shared_ptr<Listener> secure;
     std::vector<std::thread> threads;
-
-    explicit Running(int threadCount) : io(threadCount) {}
 };
 
 Server::Server(ServerConfig config, std::unique_ptr<EventStore> events)
-    : config_(std::move(config)), events_(std::move(events)), content_(config_.contentDir, config_.contentRecheck) {}
+    : config_(std::move(config)),
+      events_(std::move(events)),
+      content_(config_.contentDir, config_.contentRecheck, config_.clock ? config_.clock : systemClock(),
+               config_.contentCacheApps) {
+    if (!config_.clock) config_.clock = systemClock();
+}
 
 Server::~Server() {
     stop();
@@ -65,27 +78,34 @@ Server::~Server() {
 
 std::uint16_t Server::start() {
     if (running_) return port();
-    if (!events_) events_ = std::make_unique<SqliteEventStore>(config_.dbFile);
+    EventStore& store = events();
+    auto running = std::make_unique<Running>();
     const int threadCount = std::max(1, config_.threads);
-    auto running = std::make_unique<Running>(threadCount);
-    running->router = std::make_unique<Router>(content_, *events_);
+    for (int i = 0; i < threadCount; ++i) {
+        running->loops.push_back(std::make_unique<EventLoop>(*config_.clock, sweepIntervalOf(config_.limits)));
+    }
+    std::vector<EventLoop*> loops;
+    for (const auto& loop : running->loops) loops.push_back(loop.get());
+    running->router = std::make_unique<Router>(
+        content_, *config_.clock, Router::BodyLimits{config_.limits.formBytes, config_.limits.bodyBytes});
+    running->services = std::make_unique<SessionServices>(SessionServices{*running->router, store, config_.limits});
     try {
         // With TLS configured, the plain port also accepts TLS: the game reaches some paths with
         // "https://" and the same host and port as its "http://" ones.
         if (config_.tls) running->tls = makeTlsContext(*config_.tls);
-        const auto plainMode = config_.tls ? Listener::Mode::plainOrTls : Listener::Mode::plain;
-        running->plain = std::make_shared<Listener>(running->io, endpointOf(config_.listen), *running->router,
-                                                    plainMode, running->tls.get());
+        const auto plainProtocol = config_.tls ? Protocol::plainOrTls : Protocol::plain;
+        running->plain = std::make_shared<Listener>(loops, endpointOf(config_.listen), *running->services,
+                                                    plainProtocol, running->tls.get(), running->openConnections);
         if (config_.tls) {
-            running->secure = std::make_shared<Listener>(running->io, endpointOf(config_.tls->listen), *running->router,
-                                                         Listener::Mode::tls, running->tls.get());
+            running->secure = std::make_shared<Listener>(loops, endpointOf(config_.tls->listen), *running->services,
+                                                         Protocol::tls, running->tls.get(), running->openConnections);
         }
     } catch (const boost::system::system_error& error) {
         throw std::runtime_error("cannot listen: " + std::string(error.code().message()));
     }
     running->plain->start();
     if (running->secure) running->secure->start();
-    for (int i = 0; i < threadCount; ++i) running->threads.emplace_back([io = &running->io] { io->run(); });
+    for (const auto& loop : running->loops) running->threads.emplace_back([loop = loop.get()] { loop->run(); });
     running_ = std::move(running);
     return port();
 }
@@ -94,11 +114,11 @@ void Server::stop() {
     if (!running_) return;
     running_->plain->stop();
     if (running_->secure) running_->secure->stop();
-    running_->work.reset();
-    running_->io.stop();
+    for (const auto& loop : running_->loops) loop->stop();
     for (std::thread& thread : running_->threads) thread.join();
-    running_.reset();
+    // Every commit notice is handed to its (stopped) loop before the loops go away.
     events_->flush();
+    running_.reset();
 }
 
 std::uint16_t Server::port() const {
@@ -119,7 +139,10 @@ std::string Server::tlsUrl() const {
 }
 
 EventStore& Server::events() {
-    if (!events_) events_ = std::make_unique<SqliteEventStore>(config_.dbFile);
+    if (!events_) {
+        events_ = std::make_unique<SqliteEventStore>(
+            config_.dbFile, SqliteEventStore::Options{config_.limits.queueBytes, config_.syncEveryCommit});
+    }
     return *events_;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The maker's server as an embeddable object: binds its listeners in `start()`, serves on its
-// own threads, and stops (joining them) in `stop()` or the destructor.
+// own threads (one event loop each), and stops (joining them) in `stop()` or the destructor.
+#include "server/Clock.h"
 #include "server/ContentStore.h"
 #include "server/EventStore.h"
+#include "server/ServerLimits.h"
 
 #include <chrono>
 #include <cstdint>
@@ -32,6 +34,12 @@ struct ServerConfig {
     int threads = 1;
     // How often an app's content files are looked at again; 0 at every request.
     std::chrono::milliseconds contentRecheck{0};
+    // Apps whose merged content is kept parsed; more are read at each request.
+    std::size_t contentCacheApps = ContentStore::kDefaultCacheLimit;
+    ServerLimits limits;
+    // Each commit of the event store also flushed to the disk (see SqliteEventStore::Options).
+    bool syncEveryCommit = false;
+    std::shared_ptr<Clock> clock;  // null: the system clock
 };
 
 class Server {

@@ -1,14 +1,13 @@
 #include "server/ServerOptions.h"
 
 #include <charconv>
+#include <cstdint>
 #include <stdexcept>
 
 namespace vx::server {
 
 const char* const kServerUsage =
-    "usage: vorlane-server --content DIR --listen HOST:PORT --db FILE\n"
-    "                      [--tls-listen HOST:PORT --cert FILE --key FILE] [--threads N]\n"
-    "                      [--content-recheck-ms N]\n"
+    "usage: vorlane-server --content DIR --listen HOST:PORT --db FILE [options]\n"
     "  --content DIR        content folder (apps/*.json, pictures/)\n"
     "  --listen HOST:PORT   plain HTTP address; port 0 picks a free port\n"
     "  --db FILE            SQLite event store (created when missing)\n"
@@ -17,18 +16,73 @@ const char* const kServerUsage =
     "  --threads N          event-loop threads (default 1)\n"
     "  --content-recheck-ms N\n"
     "                       look for edited content files at most every N ms (default 1000)\n"
+    "  --content-cache N    apps whose merged content stays parsed (default 20000)\n"
+    "  --sync normal|full   normal (default): an event is answered once its transaction is in\n"
+    "                       the database's log, safe when the process dies; full: also flushed\n"
+    "                       to the disk, safe when the machine loses power, slower\n"
+    "limits (a client past one is answered 4xx or closed; the server goes on):\n"
+    "  --header-limit BYTES request line and header fields, and a chunked trailer (default 16384)\n"
+    "  --form-limit BYTES   body of a POST to an endpoint (default 65536)\n"
+    "  --body-limit BYTES   body of any other request (default 16384)\n"
+    "  --header-timeout-ms N\n"
+    "                       a request's header must arrive within N ms of its first byte, or of\n"
+    "                       the connection's start (default 10000)\n"
+    "  --body-timeout-ms N  its body within N ms after the header (default 10000)\n"
+    "  --idle-timeout-ms N  a keep-alive connection may wait N ms for its next request (default 60000)\n"
+    "  --write-timeout-ms N a reply must be taken within N ms (default 30000)\n"
+    "  --max-connections N  open connections; more are refused with 503 (default 10000)\n"
+    "  --queue-limit BYTES  events waiting to be stored; when full a POST gets 503 with\n"
+    "                       Retry-After and is not stored (default 16777216)\n"
+    "  --accept-backoff-ms N\n"
+    "                       pause after a failed accept, such as at the open-file limit (default 100)\n"
     "  --help               this text\n";
 
 namespace {
 
-int parseInt(const std::string& text, const std::string& flag, int low, int high) {
-    int value = 0;
+std::int64_t parseNumber(const std::string& text, const std::string& flag, std::int64_t low, std::int64_t high) {
+    std::int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{} || end != text.data() + text.size() || value < low || value > high) {
         throw std::invalid_argument(flag + ": expected a number from " + std::to_string(low) + " to " +
                                     std::to_string(high) + ", got '" + text + "'");
     }
     return value;
+}
+
+std::chrono::milliseconds parseMs(const std::string& text, const std::string& flag, std::int64_t low) {
+    return std::chrono::milliseconds(parseNumber(text, flag, low, 24 * 3600 * 1000));
+}
+
+std::size_t parseBytes(const std::string& text, const std::string& flag, std::int64_t low) {
+    return static_cast<std::size_t>(parseNumber(text, flag, low, std::int64_t{1} << 32));
+}
+
+// Flags that set one limit.
+bool parseLimit(ServerLimits& limits, const std::string& flag, const std::string& value) {
+    if (flag == "--header-limit") {
+        limits.headerBytes = parseBytes(value, flag, 256);
+    } else if (flag == "--form-limit") {
+        limits.formBytes = parseBytes(value, flag, 0);
+    } else if (flag == "--body-limit") {
+        limits.bodyBytes = parseBytes(value, flag, 0);
+    } else if (flag == "--header-timeout-ms") {
+        limits.headerTimeout = parseMs(value, flag, 1);
+    } else if (flag == "--body-timeout-ms") {
+        limits.bodyTimeout = parseMs(value, flag, 1);
+    } else if (flag == "--idle-timeout-ms") {
+        limits.idleTimeout = parseMs(value, flag, 1);
+    } else if (flag == "--write-timeout-ms") {
+        limits.writeTimeout = parseMs(value, flag, 1);
+    } else if (flag == "--max-connections") {
+        limits.maxConnections = static_cast<std::size_t>(parseNumber(value, flag, 1, 1'000'000));
+    } else if (flag == "--queue-limit") {
+        limits.queueBytes = parseBytes(value, flag, 1);
+    } else if (flag == "--accept-backoff-ms") {
+        limits.acceptBackoff = parseMs(value, flag, 1);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -49,7 +103,7 @@ ListenAddress parseListenAddress(const std::string& text) {
         port = text.substr(colon + 1);
     }
     if (host == "localhost") host = "127.0.0.1";
-    return {host, static_cast<std::uint16_t>(parseInt(port, "port", 0, 65535))};
+    return {host, static_cast<std::uint16_t>(parseNumber(port, "port", 0, 65535))};
 }
 
 ServerOptions parseServerOptions(const std::vector<std::string>& args) {
@@ -85,10 +139,17 @@ ServerOptions parseServerOptions(const std::vector<std::string>& args) {
         } else if (flag == "--key") {
             options.keyFile = value;
         } else if (flag == "--threads") {
-            options.config.threads = parseInt(value, "--threads", 1, 256);
+            options.config.threads = static_cast<int>(parseNumber(value, flag, 1, 256));
         } else if (flag == "--content-recheck-ms") {
-            options.config.contentRecheck = std::chrono::milliseconds(parseInt(value, flag, 0, 3600000));
-        } else {
+            options.config.contentRecheck = parseMs(value, flag, 0);
+        } else if (flag == "--content-cache") {
+            options.config.contentCacheApps = static_cast<std::size_t>(parseNumber(value, flag, 0, 10'000'000));
+        } else if (flag == "--sync") {
+            if (value != "normal" && value != "full") {
+                throw std::invalid_argument("--sync: expected normal or full, got '" + value + "'");
+            }
+            options.config.syncEveryCommit = value == "full";
+        } else if (!parseLimit(options.config.limits, flag, value)) {
             throw std::invalid_argument("unknown flag '" + flag + "'");
         }
     }

@@ -1,14 +1,14 @@
 #include "server/Session.h"
 
-#include <boost/asio/steady_timer.hpp>
+#include "server/HttpResponse.h"
+#include "server/RequestParser.h"
+
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl/stream.hpp>
 #include <boost/asio/write.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/core/detect_ssl.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
 
 #include <array>
-#include <chrono>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string_view>
@@ -16,210 +16,325 @@
 namespace vx::server {
 namespace {
 
-namespace beast = boost::beast;
-namespace http = beast::http;
 namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+using error_code = boost::system::error_code;
+using TlsStream = asio::ssl::stream<tcp::socket>;
 
-using PlainStream = beast::tcp_stream;
-using TlsStream = beast::ssl_stream<beast::tcp_stream>;
-
-// An idle keep-alive connection costs a socket and this object; after this long it is closed.
-constexpr std::chrono::seconds kIdleTimeout{60};
-constexpr std::chrono::seconds kWriteTimeout{30};
-constexpr std::chrono::seconds kLingerTime{2};
 constexpr std::size_t kReadSize = 4096;
+// After the last reply of a connection, what the client still sends is read and dropped for
+// this long: closing with unread bytes resets the connection, and the reset can destroy the
+// reply (a 400, say) before the client has read it.
+constexpr std::chrono::seconds kLingerTime{2};
+constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+
+tcp::socket& socketOf(tcp::socket& stream) {
+    return stream;
+}
+
+tcp::socket& socketOf(TlsStream& stream) {
+    return stream.next_layer();
+}
+
+void report(const char* what) {
+    std::fprintf(stderr, "vorlane-server: connection closed: %s\n", what);
+}
 
 template <class Stream>
-class Session : public std::enable_shared_from_this<Session<Stream>> {
+class Session final : public Connection, public std::enable_shared_from_this<Session<Stream>> {
 public:
+    static constexpr bool kTls = std::is_same_v<Stream, TlsStream>;
+
     // `received` holds bytes already read from the connection (while telling TLS from plain).
     template <class... StreamArgs>
-    Session(Router& router, RequestContext context, std::string received, StreamArgs&&... streamArgs)
-        : stream_(std::forward<StreamArgs>(streamArgs)...),
-          router_(router),
+    Session(EventLoop& loop, SessionServices& services, RequestContext context, ConnectionSlot slot,
+            std::string received, StreamArgs&&... streamArgs)
+        : loop_(loop),
+          services_(services),
           context_(std::move(context)),
-          delay_(stream_.get_executor()),
-          received_(std::move(received)) {}
+          slot_(std::move(slot)),
+          stream_(std::forward<StreamArgs>(streamArgs)...),
+          parser_(RequestParser::Limits{services.limits.headerBytes, services.limits.formBytes,
+                                        [&router = services.router](std::string_view target) {
+                                            return router.bodyLimit(target);
+                                        }}),
+          received_(std::move(received)) {
+        loop_.add(*this);
+    }
+
+    ~Session() { loop_.remove(*this); }
 
     void run() {
-        if constexpr (std::is_same_v<Stream, TlsStream>) {
-            beast::get_lowest_layer(stream_).expires_after(kWriteTimeout);
+        // A new connection has the header time-out to send its first request.
+        setDeadline(loop_.now() + limits().headerTimeout);
+        if constexpr (kTls) {
             stream_.async_handshake(asio::ssl::stream_base::server, asio::buffer(received_),
-                                    [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
-                                        self->received_.clear();
-                                        if (!ec) self->processBuffered();
+                                    [self = this->shared_from_this()](const error_code& ec, std::size_t) {
+                                        self->guarded([&] {
+                                            self->received_ = std::string();
+                                            if (ec) return self->closeNow();
+                                            self->process();
+                                        });
                                     });
         } else {
             parser_.append(received_);
-            received_.clear();
-            processBuffered();
+            received_ = std::string();
+            process();
         }
     }
 
 private:
+    const ServerLimits& limits() const { return services_.limits; }
+
+    // Every handler runs inside this: whatever it throws closes this connection only.
+    template <class Body>
+    void guarded(Body&& body) {
+        try {
+            body();
+        } catch (const std::exception& error) {
+            report(error.what());
+            closeNow();
+        } catch (...) {
+            report("unknown exception");
+            closeNow();
+        }
+    }
+
+    // Deadlines count from the start of a phase, not from the last byte.
+    void watchPhase() {
+        const RequestParser::Phase phase = parser_.phase();
+        if (phase == phase_) return;
+        phase_ = phase;
+        const auto limit = phase == RequestParser::Phase::idle     ? limits().idleTimeout
+                           : phase == RequestParser::Phase::header ? limits().headerTimeout
+                                                                   : limits().bodyTimeout;
+        setDeadline(loop_.now() + limit);
+    }
+
     void readMore() {
-        beast::get_lowest_layer(stream_).expires_after(kIdleTimeout);
-        stream_.async_read_some(
-            parser_.prepare(kReadSize),
-            [self = this->shared_from_this()](beast::error_code ec, std::size_t size) { self->onRead(ec, size); });
+        watchPhase();
+        stream_.async_read_some(parser_.prepare(kReadSize),
+                                [self = this->shared_from_this()](const error_code& ec, std::size_t size) {
+                                    self->guarded([&] { self->onRead(ec, size); });
+                                });
     }
 
-    void onRead(beast::error_code ec, std::size_t size) {
+    void onRead(const error_code& ec, std::size_t size) {
         parser_.commit(size);
-        if (ec) return close();
-        processBuffered();
+        if (ec) return closeNow();
+        process();
     }
 
-    void processBuffered() {
-        RequestParser::Result result = parser_.next();
+    void process() {
+        const RequestParser::Result result = parser_.next();
         switch (result.outcome) {
             case RequestParser::Outcome::needMore: return parser_.takeContinueRequest() ? sendContinue() : readMore();
-            case RequestParser::Outcome::malformed: {
-                // The byte stream has lost its framing: answer and close this connection only.
-                Reply reply;
-                reply.status = 400;
-                reply.body = "Bad Request";
-                return send(std::move(reply), 11, false);
-            }
-            case RequestParser::Outcome::request: return respond(std::move(result.request));
+            case RequestParser::Outcome::malformed:
+                // The byte stream has lost its framing (or broke a limit): answer and close
+                // this connection only.
+                version_ = 11;
+                keepAlive_ = false;
+                reply_ = statusReply(result.status);
+                return send();
+            case RequestParser::Outcome::request: return respond();
         }
     }
 
     void sendContinue() {
-        static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-        beast::get_lowest_layer(stream_).expires_after(kWriteTimeout);
+        watchPhase();
         asio::async_write(stream_, asio::buffer(kContinue.data(), kContinue.size()),
-                          [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
-                              if (ec) return self->close();
-                              self->readMore();
+                          [self = this->shared_from_this()](const error_code& ec, std::size_t) {
+                              self->guarded([&] {
+                                  if (ec) return self->closeNow();
+                                  self->readMore();
+                              });
                           });
     }
 
-    void respond(HttpRequest request) {
-        Reply reply;
+    void respond() {
+        const HttpRequest& request = parser_.request();
+        version_ = request.version;
+        keepAlive_ = request.keepAlive;
+        setDeadline(SteadyTime::max());  // waiting for the store or a fault's delay is not the client's doing
+        Routed routed;
         try {
-            reply = router_.handle(request, context_);
-        } catch (const std::exception&) {
-            reply = Reply{};
-            reply.status = 500;
-            reply.body = "Internal Server Error";
+            routed = services_.router.handle(request, context_);
+        } catch (const std::exception& error) {
+            report(error.what());
+            routed = Routed{statusReply(500), std::nullopt};
         }
-        const unsigned version = request.version();
-        const bool keepAlive = request.keep_alive();
-        if (reply.delay.count() <= 0) return send(std::move(reply), version, keepAlive);
-        delay_.expires_after(reply.delay);
-        auto pending = std::make_shared<Reply>(std::move(reply));
-        delay_.async_wait([self = this->shared_from_this(), pending, version, keepAlive](beast::error_code ec) {
-            if (ec) return;
-            self->send(std::move(*pending), version, keepAlive);
+        reply_ = std::move(routed.reply);
+        due_ = reply_.delay.count() > 0 ? loop_.now() + reply_.delay : SteadyTime{};
+        if (!routed.event) return replyWhenDue();
+        auto self = this->shared_from_this();
+        // Called once, on the writer's thread: the reference moves on to the loop, so the store
+        // never holds the last one (a session ends on its own loop's thread).
+        const bool queued = services_.events.append(std::move(*routed.event), [self](bool stored) mutable {
+            EventLoop& loop = self->loop_;
+            asio::post(loop.io(),
+                       [self = std::move(self), stored] { self->guarded([&] { self->onStored(stored); }); });
+        });
+        if (!queued) {
+            // Nothing was accepted: the client may send it again later.
+            reply_ = statusReply(503, 1);
+            send();
+        }
+    }
+
+    void onStored(bool stored) {
+        if (!stored) reply_ = statusReply(500);
+        replyWhenDue();
+    }
+
+    void replyWhenDue() {
+        if (due_ > loop_.now()) {
+            loop_.at(due_, [self = this->shared_from_this()] { self->guarded([&] { self->send(); }); });
+            return;
+        }
+        send();
+    }
+
+    void send() {
+        writeResponseHead(head_, reply_, version_, keepAlive_);
+        setDeadline(loop_.now() + limits().writeTimeout);
+        const std::array buffers{asio::buffer(head_), asio::buffer(reply_.body)};
+        asio::async_write(stream_, buffers, [self = this->shared_from_this()](const error_code& ec, std::size_t) {
+            self->guarded([&] { self->onWritten(ec); });
         });
     }
 
-    void send(Reply reply, unsigned version, bool keepAlive) {
-        response_ =
-            std::make_unique<http::response<http::string_body>>(static_cast<http::status>(reply.status), version);
-        response_->set(http::field::server, "vorlane-server");
-        response_->set(http::field::content_type, reply.contentType);
-        if (!reply.location.empty()) response_->set(http::field::location, reply.location);
-        response_->body() = std::move(reply.body);
-        response_->keep_alive(keepAlive);
-        response_->prepare_payload();
-        beast::get_lowest_layer(stream_).expires_after(kWriteTimeout);
-        http::async_write(stream_, *response_,
-                          [self = this->shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
-                              self->onWritten(ec, keepAlive);
-                          });
+    void onWritten(const error_code& ec) {
+        reply_ = Reply{};
+        if (ec) return closeNow();
+        if (!keepAlive_) return closeGracefully();
+        phase_ = RequestParser::Phase::idle;
+        setDeadline(loop_.now() + limits().idleTimeout);
+        process();
     }
 
-    void onWritten(beast::error_code ec, bool keepAlive) {
-        response_.reset();
-        if (ec || !keepAlive) return close();
-        processBuffered();
-    }
-
-    void close() {
-        if constexpr (std::is_same_v<Stream, TlsStream>) {
-            beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(5));
-            stream_.async_shutdown([self = this->shared_from_this()](beast::error_code) {
-                beast::error_code ignored;
-                beast::get_lowest_layer(self->stream_).socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-            });
+    void closeGracefully() {
+        setDeadline(loop_.now() + kLingerTime);
+        if constexpr (kTls) {
+            stream_.async_shutdown([self = this->shared_from_this()](const error_code&) { self->closeNow(); });
         } else {
-            beast::error_code ignored;
-            stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
-            stream_.expires_after(kLingerTime);
-            drain(std::make_shared<std::array<char, 1024>>());
+            error_code ignored;
+            stream_.shutdown(tcp::socket::shutdown_send, ignored);
+            drain();
         }
     }
 
-    // Reads and drops what the client still sends until it closes (or the linger time ends):
-    // closing a socket with unread bytes resets the connection, and the reset can destroy the
-    // last reply (a 400, say) before the client has read it.
-    void drain(std::shared_ptr<std::array<char, 1024>> sink) {
-        stream_.async_read_some(asio::buffer(*sink),
-                                [self = this->shared_from_this(), sink](beast::error_code ec, std::size_t) {
-                                    if (!ec) self->drain(sink);
+    void drain() {
+        stream_.async_read_some(parser_.prepare(kReadSize),
+                                [self = this->shared_from_this()](const error_code& ec, std::size_t) {
+                                    self->guarded([&] {
+                                        if (ec) return self->closeNow();
+                                        self->drain();
+                                    });
                                 });
     }
 
-    Stream stream_;
-    Router& router_;
+    void closeNow() {
+        setDeadline(SteadyTime::max());
+        error_code ignored;
+        socketOf(stream_).close(ignored);
+    }
+
+    void expire() override { closeNow(); }
+
+    EventLoop& loop_;
+    SessionServices& services_;
     RequestContext context_;
-    asio::steady_timer delay_;
-    std::string received_;
+    ConnectionSlot slot_;
+    Stream stream_;
     RequestParser parser_;
-    std::unique_ptr<http::response<http::string_body>> response_;
+    std::string received_;
+    RequestParser::Phase phase_ = RequestParser::Phase::header;
+    unsigned version_ = 11;
+    bool keepAlive_ = true;
+    Reply reply_;
+    SteadyTime due_;
+    std::string head_;
 };
 
-// The first bytes of a connection on the plain port tell a TLS handshake from plain HTTP, so
-// one port serves both "http://" and "https://" addresses of the same host and port.
-class ProtocolDetector : public std::enable_shared_from_this<ProtocolDetector> {
+// The first bytes of a connection on the plain port tell a TLS handshake (a record of type 22)
+// from plain HTTP, so one port serves both "http://" and "https://" addresses of one host.
+class ProtocolDetector final : public Connection, public std::enable_shared_from_this<ProtocolDetector> {
 public:
-    ProtocolDetector(asio::ip::tcp::socket socket, asio::ssl::context& tls, Router& router, RequestContext context)
-        : stream_(std::move(socket)), tls_(tls), router_(router), context_(std::move(context)) {}
+    ProtocolDetector(EventLoop& loop, SessionServices& services, tcp::socket socket, asio::ssl::context& tls,
+                     RequestContext context, ConnectionSlot slot)
+        : loop_(loop),
+          services_(services),
+          socket_(std::move(socket)),
+          tls_(tls),
+          context_(std::move(context)),
+          slot_(std::move(slot)) {
+        loop_.add(*this);
+    }
+    ~ProtocolDetector() { loop_.remove(*this); }
 
     void run() {
-        stream_.expires_after(kWriteTimeout);
-        beast::async_detect_ssl(stream_, buffer_, [self = shared_from_this()](beast::error_code ec, bool isTls) {
-            if (!ec) self->hand(isTls);
-        });
+        setDeadline(loop_.now() + services_.limits.headerTimeout);
+        received_.resize(kReadSize);
+        socket_.async_read_some(asio::buffer(received_),
+                                [self = shared_from_this()](const error_code& ec, std::size_t size) {
+                                    if (ec) return;
+                                    try {
+                                        self->hand(size);
+                                    } catch (const std::exception& error) {
+                                        report(error.what());
+                                    }
+                                });
     }
 
 private:
-    void hand(bool isTls) {
-        std::string received = beast::buffers_to_string(buffer_.data());
+    void hand(std::size_t size) {
+        received_.resize(size);
+        const bool isTls = !received_.empty() && received_.front() == '\x16';
         if (isTls) {
             context_.tls = true;
-            std::make_shared<Session<TlsStream>>(router_, std::move(context_), std::move(received), std::move(stream_),
-                                                 tls_)
+            std::make_shared<Session<TlsStream>>(loop_, services_, std::move(context_), std::move(slot_),
+                                                 std::move(received_), std::move(socket_), tls_)
                 ->run();
         } else {
-            std::make_shared<Session<PlainStream>>(router_, std::move(context_), std::move(received),
-                                                   std::move(stream_))
+            std::make_shared<Session<tcp::socket>>(loop_, services_, std::move(context_), std::move(slot_),
+                                                   std::move(received_), std::move(socket_))
                 ->run();
         }
     }
 
-    beast::tcp_stream stream_;
-    beast::flat_buffer buffer_;
+    void expire() override {
+        error_code ignored;
+        socket_.close(ignored);
+    }
+
+    EventLoop& loop_;
+    SessionServices& services_;
+    tcp::socket socket_;
     asio::ssl::context& tls_;
-    Router& router_;
     RequestContext context_;
+    ConnectionSlot slot_;
+    std::string received_;
 };
 
 }  // namespace
 
-void startPlainSession(asio::ip::tcp::socket socket, Router& router, RequestContext context) {
-    std::make_shared<Session<PlainStream>>(router, std::move(context), std::string{}, std::move(socket))->run();
-}
-
-void startDetectingSession(asio::ip::tcp::socket socket, asio::ssl::context& tls, Router& router,
-                           RequestContext context) {
-    std::make_shared<ProtocolDetector>(std::move(socket), tls, router, std::move(context))->run();
-}
-
-void startTlsSession(asio::ip::tcp::socket socket, asio::ssl::context& tls, Router& router, RequestContext context) {
-    std::make_shared<Session<TlsStream>>(router, std::move(context), std::string{}, std::move(socket), tls)->run();
+void startSession(EventLoop& loop, SessionServices& services, tcp::socket socket, Protocol protocol,
+                  asio::ssl::context* tls, RequestContext context, ConnectionSlot slot) {
+    switch (protocol) {
+        case Protocol::plain:
+            return std::make_shared<Session<tcp::socket>>(loop, services, std::move(context), std::move(slot),
+                                                          std::string{}, std::move(socket))
+                ->run();
+        case Protocol::tls:
+            context.tls = true;
+            return std::make_shared<Session<TlsStream>>(loop, services, std::move(context), std::move(slot),
+                                                        std::string{}, std::move(socket), *tls)
+                ->run();
+        case Protocol::plainOrTls:
+            return std::make_shared<ProtocolDetector>(loop, services, std::move(socket), *tls, std::move(context),
+                                                      std::move(slot))
+                ->run();
+    }
 }
 
 }  // namespace vx::server

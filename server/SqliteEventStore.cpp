@@ -1,10 +1,10 @@
 #include "server/SqliteEventStore.h"
 
 #include "server/FieldsJson.h"
+#include "server/Utf8.h"
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -22,13 +22,11 @@ constexpr const char* kSchema =
     " fields TEXT NOT NULL);"
     "CREATE INDEX IF NOT EXISTS events_endpoint ON events(endpoint);";
 
-// The writer lets events gather for up to this long, or until this many are queued, before a
-// transaction: one commit and one wake-up per batch instead of per request.
-constexpr std::chrono::milliseconds kGatherTime{2};
-constexpr std::size_t kGatherCount = 512;
-
 constexpr const char* kInsert =
     "INSERT INTO events(time_ms, endpoint, query, app_id, fields) VALUES(?1, ?2, ?3, ?4, ?5)";
+
+// What one queued event costs beyond its text.
+constexpr std::size_t kEventOverhead = 256;
 
 void check(int rc, sqlite3* db, const char* what) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
@@ -55,7 +53,32 @@ void exec(sqlite3* db, const char* sql) {
 
 std::string columnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? text : "";
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : "";
+}
+
+// Binds valid UTF-8: the text itself when it is, a repaired copy (kept in `repaired`) when not.
+void bindText(sqlite3_stmt* statement, int index, std::string_view text, std::string& repaired) {
+    if (!isValidUtf8(text)) {
+        repaired = validUtf8(text);
+        text = repaired;
+    }
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+std::size_t sizeOf(const Event& event) {
+    std::size_t size = kEventOverhead + event.endpoint.size() + event.query.size();
+    for (const auto& [name, value] : event.fields) size += name.size() + value.size() + 32;
+    return size;
+}
+
+// A failing listener must not end the writer thread (and with it the process).
+void tellCommitted(const EventStore::Committed& committed, bool ok) {
+    if (!committed) return;
+    try {
+        committed(ok);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vorlane-server: event store: a commit listener failed: %s\n", error.what());
+    }
 }
 
 struct Statement {
@@ -68,14 +91,16 @@ struct Statement {
 
 }  // namespace
 
-SqliteEventStore::SqliteEventStore(const std::filesystem::path& file) {
+SqliteEventStore::SqliteEventStore(const std::filesystem::path& file, Options options) : options_(options) {
     writer_ = openDatabase(file);
     try {
         exec(writer_, "PRAGMA journal_mode=WAL");
-        exec(writer_, "PRAGMA synchronous=NORMAL");
+        exec(writer_, options_.syncEveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
         exec(writer_, kSchema);
+        check(sqlite3_prepare_v3(writer_, kInsert, -1, SQLITE_PREPARE_PERSISTENT, &insert_, nullptr), writer_, kInsert);
         reader_ = openDatabase(file);
     } catch (...) {
+        sqlite3_finalize(insert_);
         sqlite3_close(writer_);
         throw;
     }
@@ -89,81 +114,90 @@ SqliteEventStore::~SqliteEventStore() {
     }
     queued_.notify_all();
     writerThread_.join();
+    sqlite3_finalize(insert_);
     sqlite3_close(reader_);
     sqlite3_close(writer_);
 }
 
-void SqliteEventStore::append(Event event) {
+bool SqliteEventStore::append(Event event, Committed committed) {
+    const std::size_t bytes = sizeOf(event);
     bool wake = false;
     {
         std::lock_guard lock(queueMutex_);
-        queue_.push_back(std::move(event));
+        if (queuedBytes_ + bytes > options_.queueBytes && queuedBytes_ > 0) return false;
+        queue_.push_back(Queued{std::move(event), std::move(committed), bytes});
+        queuedBytes_ += bytes;
         ++appendedCount_;
-        // The writer sleeps on an empty queue and, while gathering, until the batch is full.
-        wake = queue_.size() == 1 || queue_.size() == kGatherCount;
+        // The writer sleeps only on an empty queue.
+        wake = queue_.size() == 1;
     }
     if (wake) queued_.notify_one();
+    return true;
 }
 
 bool SqliteEventStore::flush() {
     std::unique_lock lock(queueMutex_);
     const std::uint64_t target = appendedCount_;
-    ++flushWaiters_;
-    queued_.notify_one();
-    committed_.wait(lock, [&] { return writtenCount_ >= target; });
-    --flushWaiters_;
+    written_.wait(lock, [&] { return writtenCount_ >= target; });
     const bool ok = !writeFailed_;
     writeFailed_ = false;
     return ok;
 }
 
 void SqliteEventStore::writerLoop() {
-    std::vector<Event> batch;
+    std::vector<Queued> batch;
     for (;;) {
         {
             std::unique_lock lock(queueMutex_);
             queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-            queued_.wait_for(lock, kGatherTime,
-                             [&] { return stopping_ || flushWaiters_ > 0 || queue_.size() >= kGatherCount; });
             if (queue_.empty()) return;  // stopping, and everything is written
-            // Everything queued becomes one transaction; the swap keeps the lock short, so the
-            // event loop never waits for storage.
+            // Everything queued becomes one transaction; the swap keeps the lock short, so
+            // appending never waits for storage.
             batch.swap(queue_);
         }
         const bool ok = writeBatch(batch);
+        std::size_t bytes = 0;
+        for (Queued& queued : batch) {
+            bytes += queued.bytes;
+            tellCommitted(queued.committed, ok);
+        }
+        const std::size_t written = batch.size();
+        // Released before `flush` can return: what a listener holds must not outlive it there.
+        batch.clear();
         {
             std::lock_guard lock(queueMutex_);
-            writtenCount_ += batch.size();
+            queuedBytes_ -= bytes;
+            writtenCount_ += written;
             if (!ok) writeFailed_ = true;
         }
-        committed_.notify_all();
-        batch.clear();
+        written_.notify_all();
     }
 }
 
-bool SqliteEventStore::writeBatch(const std::vector<Event>& batch) {
+void SqliteEventStore::insert(const Event& event) {
+    const std::string fields = fieldsToJson(event.fields);
+    const std::string appId = fieldValue(event.fields, "app_id").value_or("");
+    std::string endpoint;
+    std::string query;
+    std::string app;
+    sqlite3_bind_int64(insert_, 1, event.timeMs);
+    bindText(insert_, 2, event.endpoint, endpoint);
+    bindText(insert_, 3, event.query, query);
+    bindText(insert_, 4, appId, app);
+    sqlite3_bind_text(insert_, 5, fields.data(), static_cast<int>(fields.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(insert_);
+    sqlite3_reset(insert_);
+    check(rc, writer_, "insert event");
+}
+
+bool SqliteEventStore::writeBatch(const std::vector<Queued>& batch) {
     try {
         exec(writer_, "BEGIN");
-        {
-            Statement insert(writer_, kInsert);
-            for (const Event& event : batch) {
-                const std::string fields = fieldsToJson(event.fields);
-                const std::string appId = fieldValue(event.fields, "app_id").value_or("");
-                sqlite3_bind_int64(insert.handle, 1, event.timeMs);
-                sqlite3_bind_text(insert.handle, 2, event.endpoint.data(), static_cast<int>(event.endpoint.size()),
-                                  SQLITE_TRANSIENT);
-                sqlite3_bind_text(insert.handle, 3, event.query.data(), static_cast<int>(event.query.size()),
-                                  SQLITE_TRANSIENT);
-                sqlite3_bind_text(insert.handle, 4, appId.data(), static_cast<int>(appId.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_text(insert.handle, 5, fields.data(), static_cast<int>(fields.size()), SQLITE_TRANSIENT);
-                check(sqlite3_step(insert.handle), writer_, "insert event");
-                sqlite3_reset(insert.handle);
-            }
-        }
+        for (const Queued& queued : batch) insert(queued.event);
         exec(writer_, "COMMIT");
         return true;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "vorlane-server: event store: %s (%zu events lost)\n", error.what(), batch.size());
+        std::fprintf(stderr, "vorlane-server: event store: %s (%zu events not stored)\n", error.what(), batch.size());
         sqlite3_exec(writer_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }

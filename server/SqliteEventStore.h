@@ -1,7 +1,12 @@
 #pragma once
-// The event store on SQLite: WAL mode, one writer thread fed by a queue, each batch of queued
-// events written in one transaction with a prepared statement (bound parameters only).
-// Readers use their own connection, which WAL lets run beside the writer.
+// The event store on SQLite: WAL mode, one writer thread fed by a bounded queue. Group commit:
+// whatever queued while the previous transaction was being written becomes the next
+// transaction, so each event waits at most about two commits and a busy server still writes
+// few, large transactions. The insert is prepared once and binds parameters only. Readers use
+// their own connection, which WAL lets run beside the writer. Checkpoints stay SQLite's
+// automatic ones inside the commit (every 1000 log pages): moved to a thread of their own, they
+// rarely finish while the writer goes on, so the log grows until one long checkpoint on the
+// writer's path, and the reply latency's tail came out four times longer.
 #include "server/EventStore.h"
 
 #include <condition_variable>
@@ -12,37 +17,56 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace vx::server {
 
 class SqliteEventStore final : public EventStore {
 public:
+    struct Options {
+        // Events queued or being written, in bytes of their text: past it `append` refuses.
+        std::size_t queueBytes = 16 * 1024 * 1024;
+        // false: a commit is durable once written to the log (it survives the process being
+        // killed); true: also flushed to the disk (it survives a power cut), at a cost per commit.
+        bool syncEveryCommit = false;
+    };
+
     // Opens or creates the database; throws std::runtime_error with SQLite's message.
-    explicit SqliteEventStore(const std::filesystem::path& file);
+    explicit SqliteEventStore(const std::filesystem::path& file) : SqliteEventStore(file, Options{}) {}
+    SqliteEventStore(const std::filesystem::path& file, Options options);
     ~SqliteEventStore() override;
     SqliteEventStore(const SqliteEventStore&) = delete;
     SqliteEventStore& operator=(const SqliteEventStore&) = delete;
 
-    void append(Event event) override;
+    bool append(Event event, Committed committed = {}) override;
     bool flush() override;
     std::vector<Event> events(std::string_view endpoint) override;
     std::int64_t count() override;
 
 private:
-    void writerLoop();
-    bool writeBatch(const std::vector<Event>& batch);
+    struct Queued {
+        Event event;
+        Committed committed;
+        std::size_t bytes = 0;
+    };
 
+    void writerLoop();
+    bool writeBatch(const std::vector<Queued>& batch);
+    void insert(const Event& event);
+
+    Options options_;
     sqlite3* writer_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
     sqlite3* reader_ = nullptr;
     std::mutex readerMutex_;
 
     std::mutex queueMutex_;
     std::condition_variable queued_;
-    std::condition_variable committed_;
-    std::vector<Event> queue_;
+    std::condition_variable written_;
+    std::vector<Queued> queue_;
+    std::size_t queuedBytes_ = 0;  // queued and being written
     std::uint64_t appendedCount_ = 0;
     std::uint64_t writtenCount_ = 0;
-    int flushWaiters_ = 0;
     bool writeFailed_ = false;
     bool stopping_ = false;
     std::thread writerThread_;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -50,11 +51,13 @@ int timeStore(const std::string& file, int rows) {
     vx::server::SqliteEventStore store(file);
     const auto start = std::chrono::steady_clock::now();
     for (int row = 0; row < rows; ++row) {
-        store.append(vx::server::Event{.id = 0,
-                                       .timeMs = 1700000000000 + row,
-                                       .endpoint = "/android/ad/videoad/videoad_quorvel_android.pl",
-                                       .query = "",
-                                       .fields = fieldsOf(row)});
+        const vx::server::Event event{.id = 0,
+                                      .timeMs = 1700000000000 + row,
+                                      .endpoint = "/android/ad/videoad/videoad_quorvel_android.pl",
+                                      .query = "",
+                                      .fields = fieldsOf(row)};
+        // A full queue refuses: wait for the writer as a client told to retry would.
+        while (!store.append(event)) std::this_thread::yield();
     }
     const bool ok = store.flush();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

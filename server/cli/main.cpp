@@ -4,6 +4,8 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -18,6 +20,21 @@ std::string readFile(const std::filesystem::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Every connection holds a file descriptor: the soft open-file limit is raised towards
+// --max-connections (with room for the database and the content files).
+void raiseOpenFileLimit(std::size_t connections) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    const rlim_t wanted = static_cast<rlim_t>(connections) + 64;
+    if (limit.rlim_cur >= wanted) return;
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_cur < wanted) {
+        std::cerr << "vorlane-server: the open-file limit (" << limit.rlim_cur
+                  << ") is below --max-connections; connections past it wait for a free descriptor\n";
+    }
 }
 
 }  // namespace
@@ -35,6 +52,7 @@ int main(int argc, char** argv) {
         std::cout << kServerUsage;
         return 0;
     }
+    raiseOpenFileLimit(options.config.limits.maxConnections);
     try {
         if (options.config.tls) {
             options.config.tls->certificatePem = readFile(options.certFile);

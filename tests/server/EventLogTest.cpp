@@ -1,4 +1,5 @@
-// Every POST reaches the event store with its endpoint, query, time and every form field.
+// Every POST to a known path reaches the event store with its endpoint, query, time and every
+// form field; POSTs to unknown paths are answered but not stored.
 #include "ServerFixture.h"
 
 #include <chrono>
@@ -11,9 +12,7 @@ namespace {
 using EventLogTest = ServerFixture;
 
 TEST_F(EventLogTest, PostIsStoredWithAllFieldsInOrder) {
-    const auto before =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
+    clock_->advance(std::chrono::milliseconds(1234));
     // The pre-roll redirect sends "pl" twice; values carry spaces, "&", "=" and non-ASCII text.
     const FormFields fields =
         appForm("com.t.log", {{"pl", "y"}, {"pl", "y"}, {"feedback", "a&b=c d \xC3\xA9"}, {"redirect_cache_id", ""}});
@@ -23,14 +22,19 @@ TEST_F(EventLogTest, PostIsStoredWithAllFieldsInOrder) {
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].query, "com.t.x_landscape");
     EXPECT_EQ(stored[0].fields, fields);
-    EXPECT_GE(stored[0].timeMs, before);
+    EXPECT_EQ(stored[0].timeMs, clock_->epochMs());
 }
 
-TEST_F(EventLogTest, EveryPostIsStoredAndGetsAreNot) {
+TEST_F(EventLogTest, PostsToKnownPathsAreStoredAndOthersAreNot) {
+    addFault("/t/own-path", {{"reply", "mine"}});
     client_.post(url("/android/ad/videoad/videoad_quorvel_android.pl"), appForm("a", {{"getPrioList", "y"}}));
     client_.post(url("/android/ad/videoad/adnw_quorvel.pl"), appForm("a", {{"ad_network", "admob"}}));
-    client_.post(url("/android/ad/nothing.pl"), appForm("a"));
+    EXPECT_EQ(client_.post(url("/android/ad/nothing.pl"), appForm("a")).status, 404);
+    EXPECT_EQ(client_.post(url("/android/ad/appspot/missing.png"), appForm("a")).status, 404);
+    EXPECT_EQ(client_.post(url("/unknown/" + std::string(2000, 'x')), appForm("a")).status, 404);
     client_.post(url("/android/ad/appspot/com.t.a.png"), appForm("a"));
+    EXPECT_EQ(client_.post(url("/t/own-path"), appForm("a")).body, "mine");
+    client_.post(url("/health"), appForm("a"));
     client_.get(url("/android/ad/appspot/com.t.a.png"));
     client_.get(url("/health"));
 
@@ -38,8 +42,8 @@ TEST_F(EventLogTest, EveryPostIsStoredAndGetsAreNot) {
     std::vector<std::string> endpoints;
     for (const Event& event : stored) endpoints.push_back(event.endpoint);
     EXPECT_EQ(endpoints, (std::vector<std::string>{"/android/ad/videoad/videoad_quorvel_android.pl",
-                                                   "/android/ad/videoad/adnw_quorvel.pl", "/android/ad/nothing.pl",
-                                                   "/android/ad/appspot/com.t.a.png"}));
+                                                   "/android/ad/videoad/adnw_quorvel.pl",
+                                                   "/android/ad/appspot/com.t.a.png", "/t/own-path"}));
     EXPECT_EQ(fieldValue(stored[1].fields, "ad_network"), "admob");
     EXPECT_EQ(server_->events().count(), 4);
 }

@@ -64,20 +64,20 @@ TEST_F(FaultInjectionTest, DelayHoldsTheReplyButNotTheServer) {
     constexpr int kDelayMs = 3000;
     addFault(kOrder, {{"delay_ms", kDelayMs}});
     std::atomic<bool> delayedDone{false};
-    std::chrono::milliseconds delayedTook{0};
     std::thread delayed([&] {
         HttpClient client;
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(client.post(url(kOrder), appForm("a")).body, "gap:30,admobinterstitial");
-        delayedTook = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         delayedDone = true;
     });
-    // The server runs one event-loop thread here: this answer proves the delay waits on a timer.
+    // The server runs one event-loop thread here: these answers prove the delay waits on a timer.
     while (events(kOrder).empty()) std::this_thread::yield();
     EXPECT_EQ(client_.post(url("/android/ad/pread/age_gate.pl"), appForm("a")).body, "OK");
+    clock_->advance(std::chrono::milliseconds(kDelayMs - 1));
+    EXPECT_EQ(client_.post(url("/android/ad/pread/age_gate.pl"), appForm("a")).body, "OK");
     EXPECT_FALSE(delayedDone);
+    clock_->advance(std::chrono::milliseconds(1));
     delayed.join();
-    EXPECT_GE(delayedTook.count(), kDelayMs);
+    EXPECT_TRUE(delayedDone);
 }
 
 }  // namespace

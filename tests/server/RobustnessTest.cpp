@@ -1,5 +1,5 @@
-// Hostile input: malformed requests get 400 and the server goes on; picture paths never leave
-// the pictures folder.
+// Hostile input: malformed requests are refused on their own connection and the server goes on;
+// picture paths never leave the pictures folder.
 #include "ServerFixture.h"
 
 #include <boost/asio/connect.hpp>
@@ -13,32 +13,39 @@ namespace {
 
 namespace asio = boost::asio;
 
-// Sends raw bytes on a fresh connection and returns everything the server wrote until it closed.
-// The server may answer and stop reading before all bytes are sent, so a failed write is fine.
-std::string rawExchange(std::uint16_t port, const std::string& bytes) {
-    asio::io_context io;
-    asio::ip::tcp::socket socket(io);
-    socket.connect({asio::ip::make_address("127.0.0.1"), port});
-    boost::system::error_code ec;
-    asio::write(socket, asio::buffer(bytes), ec);
-    socket.shutdown(asio::ip::tcp::socket::shutdown_send, ec);
-    std::string reply;
-    asio::read(socket, asio::dynamic_buffer(reply), ec);
-    return reply;
-}
-
 using RobustnessTest = ServerFixture;
 
-TEST_F(RobustnessTest, MalformedRequestsGet400AndTheServerKeepsServing) {
-    const std::string bigHeader = "GET /health HTTP/1.1\r\nX-Big: " + std::string(64 * 1024, 'a') + "\r\n\r\n";
-    const std::string bigBody = "POST /health HTTP/1.1\r\nContent-Length: 99999999\r\n\r\nabc";
-    for (const std::string& request : {std::string("GARBAGE\r\n\r\n"), std::string("GET / HTTP/9.9\r\n\r\n"),
-                                       std::string("POST /x HTTP/1.1\r\nContent-Length: abc\r\n\r\n"),
-                                       std::string("GET /health HTTP/1.1\r\nBad Header\r\n\r\n"), bigHeader, bigBody}) {
-        const std::string reply = rawExchange(server_->server().port(), request);
-        EXPECT_TRUE(reply.starts_with("HTTP/1.1 400")) << request.substr(0, 40) << " -> " << reply.substr(0, 40);
+// Each refusal is answered on its own connection, which is then closed; the server goes on.
+TEST_F(RobustnessTest, MalformedRequestsAreRefusedAndTheServerKeepsServing) {
+    struct Case {
+        std::string request;
+        const char* status;
+    };
+    const std::string chunked =
+        "POST /android/ad/pread/age_gate.pl HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n3\r\na=1\r\n0\r\n";
+    const Case cases[] = {
+        {"GARBAGE\r\n\r\n", "400"},
+        {"GET / HTTP/9.9\r\n\r\n", "505"},
+        {"POST /x HTTP/1.1\r\nContent-Length: abc\r\n\r\n", "400"},
+        {"GET /health HTTP/1.1\r\nBad Header\r\n\r\n", "400"},
+        {"GET /health HTTP/1.1\r\nX-Big: " + std::string(64 * 1024, 'a') + "\r\n\r\n", "431"},
+        {"POST /health HTTP/1.1\r\nContent-Length: 99999999\r\n\r\nabc", "413"},
+        // Bodies are bounded before they are read: forms to an endpoint, anything else far smaller.
+        {"POST /android/ad/videoad/adnw_quorvel.pl HTTP/1.1\r\nContent-Length: 1048576\r\n\r\n", "413"},
+        {"POST /unknown/path HTTP/1.1\r\nContent-Length: 20000\r\n\r\n", "413"},
+        {"POST /unknown/path HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5000\r\n", "413"},
+        // A trailer field of 64 KiB used to throw out of the parser and end the process.
+        {chunked + "X-T: " + std::string(64 * 1024, 'a') + "\r\n\r\n", "431"},
+        {chunked + "X-T: " + std::string(1024 * 1024, 'a') + "\r\n\r\n", "431"},
+    };
+    for (const Case& c : cases) {
+        const std::string reply = rawExchange(port(), c.request);
+        EXPECT_TRUE(reply.starts_with(std::string("HTTP/1.1 ") + c.status)) << c.request.substr(0, 40) << " -> "
+                                                                           << reply.substr(0, 40);
+        EXPECT_NE(reply.find("Connection: close"), std::string::npos);
         EXPECT_EQ(client_.get(url("/health")).body, "OK");
     }
+    EXPECT_TRUE(events("").empty());
 }
 
 TEST_F(RobustnessTest, PipelinedRequestsAreAnsweredInOrder) {
@@ -48,7 +55,7 @@ TEST_F(RobustnessTest, PipelinedRequestsAreAnsweredInOrder) {
         "application/x-www-form-urlencoded\r\nContent-Length: " +
         std::to_string(body.size()) + "\r\n\r\n" + body;
     const std::string reply =
-        rawExchange(server_->server().port(), post + "GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        rawExchange(port(), post + "GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     const std::size_t first = reply.find("HTTP/1.1 200");
     const std::size_t second = reply.find("HTTP/1.1 200", first + 1);
     EXPECT_NE(first, std::string::npos);

@@ -1,6 +1,8 @@
 #pragma once
-// A server on an ephemeral loopback port over a content folder written by the test.
+// A server on an ephemeral loopback port over a content folder written by the test, with a
+// manual clock.
 #include "HttpClient.h"
+#include "RawConnection.h"
 
 #include "server/EmbeddedServer.h"
 #include "tests/support/TempDir.h"
@@ -45,12 +47,15 @@ protected:
         writePicture("appspot/com.t.a.png", "PNG-a");
         writePicture("houseads/com.t.one.png", "PNG-one");
         writeFile(dir_.path() / "content" / "secret.txt", "secret");
-        server_ =
-            std::make_unique<EmbeddedServer>(EmbeddedServer::Options{dir_.path() / "content", {}, false, threads()});
+        server_ = std::make_unique<EmbeddedServer>(
+            EmbeddedServer::Options{dir_.path() / "content", dbFile(), false, threads(), limits(), clock_});
     }
     void TearDown() override { server_.reset(); }
 
     virtual int threads() const { return 1; }
+    virtual ServerLimits limits() const { return {}; }
+    // Empty: the server keeps its events in a temporary file of its own.
+    virtual std::filesystem::path dbFile() const { return {}; }
 
     static void writeFile(const std::filesystem::path& file, const std::string& text) {
         std::filesystem::create_directories(file.parent_path());
@@ -77,6 +82,10 @@ protected:
         return server_->events().events(endpoint);
     }
 
+    std::uint16_t port() const { return server_->server().port(); }
+
+    // The server's clock: it moves only when a test advances it.
+    std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
     test::HttpClient client_;
     vx::test::TempDir dir_;
     std::unique_ptr<EmbeddedServer> server_;

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Content cache: vorlane-server answering the order request for one app, for APP_COUNT apps
+# (each with its own content file) in turn, and for random app ids that have no file. Each run
+# prints the three req/s and the ratios rotate/one and unknown/one; then min/median/max of the
+# ratios. Goal: both ratios >= 0.9 (no cliff past the cache's size, made-up ids evict nothing).
+#
+# usage: bench/server/content_cache.sh [BUILD_DIR]
+# env:   APP_COUNT=10000, RUNS=5, DURATION=5s, CONNS=64, THREADS=1, SERVER_CORES, LOAD_CORES,
+#        BASELINE (lib.sh)
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+need wrk taskset python3
+
+app_count=${APP_COUNT:-10000}
+runs=${RUNS:-5}
+duration=${DURATION:-5s}
+conns=${CONNS:-64}
+threads=${THREADS:-1}
+cores=$(first_cores "$server_cores" "$threads")
+order_path=/android/ad/videoad/videoad_quorvel_android.pl
+export ORDER_BODY_FILE=$here/order_body.txt APP_COUNT=$app_count
+
+# The demo content plus APP_COUNT apps, each with an order of its own.
+cp -r "$content_dir" "$work/content"
+python3 - "$work/content/apps" "$app_count" <<'PY'
+import json, sys
+for n in range(int(sys.argv[2])):
+    with open(f"{sys.argv[1]}/com.bench.app{n}.json", "w") as out:
+        json.dump({"videoad": {"order": [f"bench{n}", "admobinterstitial"], "played_gap_seconds": n % 90}}, out)
+PY
+content_dir=$work/content
+
+targets=(server)
+start_server server "$server_bin" "$cores" --threads "$threads"
+if [ -n "$baseline" ]; then
+  start_server baseline "$baseline" "$cores" --threads "$threads"
+  targets+=(baseline)
+fi
+
+echo "== $app_count apps, $threads thread(s) on cores $cores, wrk on $load_cores, $conns connections, $duration per run"
+for target in "${targets[@]}"; do
+  port_var=port_$target
+  : >"$work/$target.ratios"
+  for run in $(seq "$runs"); do
+    modes=(one rotate unknown)
+    (( run % 2 == 0 )) && modes=(unknown rotate one)
+    declare -A rps=()
+    for mode in "${modes[@]}"; do
+      read -r rps[$mode] _ < <(APP_MODE=$mode wrk_run "http://127.0.0.1:${!port_var}$order_path" "$here/apps.lua" \
+        "$conns" "$duration")
+    done
+    printf "run %d %-8s: one app %s req/s | %d apps in turn %s req/s (ratio %s) | unknown ids %s req/s (ratio %s)\n" \
+      "$run" "$target" "${rps[one]}" "$app_count" "${rps[rotate]}" "$(ratio "${rps[rotate]}" "${rps[one]}")" \
+      "${rps[unknown]}" "$(ratio "${rps[unknown]}" "${rps[one]}")"
+    echo "$(ratio "${rps[rotate]}" "${rps[one]}") $(ratio "${rps[unknown]}" "${rps[one]}")" >>"$work/$target.ratios"
+  done
+  echo "   $target rotate/one:  $(cut -d' ' -f1 "$work/$target.ratios" | spread)"
+  echo "   $target unknown/one: $(cut -d' ' -f2 "$work/$target.ratios" | spread)"
+done

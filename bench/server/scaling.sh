@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# vorlane-server with --threads T beside nginx with T workers on the same T cores, wrk on other
+# cores, POSTing the order request the game sends (every POST is logged and answered only after
+# its event is committed). For each T: RUNS alternated runs, each printing the pair and the ratio,
+# then min/median/max of the ratios. Goals: at 4 threads >= 0.8x nginx's req/s and p99 <= 1.5x;
+# at 1 thread on one core (the event-store writer included) >= 0.9x and p99 <= 2x.
+#
+# usage: bench/server/scaling.sh [BUILD_DIR]
+# env:   THREADS="1 4", RUNS=5, DURATION=5s, CONNS=64, SERVER_CORES, LOAD_CORES, BASELINE (lib.sh)
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+need wrk nginx curl taskset python3
+
+runs=${RUNS:-5}
+duration=${DURATION:-5s}
+conns=${CONNS:-64}
+order_path=/android/ad/videoad/videoad_quorvel_android.pl
+export ORDER_BODY_FILE=$here/order_body.txt
+
+for threads in ${THREADS:-1 4}; do
+  cores=$(first_cores "$server_cores" "$threads")
+  start_server new "$server_bin" "$cores" --threads "$threads"
+  [ -n "$baseline" ] && start_server old "$baseline" "$cores" --threads "$threads"
+  mkdir -p "$work/www$(dirname $order_path)"
+  curl -s --data-binary @"$ORDER_BODY_FILE" "http://127.0.0.1:$port_new$order_path" >"$work/www$order_path"
+  start_nginx "$threads" "$cores"
+  reply=$(curl -s --data-binary @"$ORDER_BODY_FILE" "http://127.0.0.1:$port_nginx$order_path")
+  [ "$reply" = "$(cat "$work/www$order_path")" ] || { echo "nginx reply differs: $reply" >&2; exit 1; }
+
+  echo "== $threads thread(s) / worker(s) on cores $cores, wrk on $load_cores, $conns connections, $duration per run"
+  echo "   reply: $reply"
+  : >"$work/ratios"
+  for run in $(seq "$runs"); do
+    targets=(new nginx)
+    [ -n "$baseline" ] && targets+=(old)
+    (( run % 2 == 0 )) && targets=($(printf '%s\n' "${targets[@]}" | tac))
+    declare -A rps=() p99=()
+    for target in "${targets[@]}"; do
+      port_var=port_$target
+      read -r rps[$target] p99[$target] < <(wrk_run "http://127.0.0.1:${!port_var}$order_path" "$here/order.lua" "$conns" "$duration")
+    done
+    line=$(printf "run %d: server %s req/s p99 %s ms | nginx %s req/s p99 %s ms | ratio req/s %s p99 %s" "$run" \
+      "${rps[new]}" "${p99[new]}" "${rps[nginx]}" "${p99[nginx]}" \
+      "$(ratio "${rps[new]}" "${rps[nginx]}")" "$(ratio "${p99[new]}" "${p99[nginx]}")")
+    if [ -n "$baseline" ]; then
+      line+=$(printf " | baseline %s req/s p99 %s ms (server/baseline %s)" "${rps[old]}" "${p99[old]}" \
+        "$(ratio "${rps[new]}" "${rps[old]}")")
+    fi
+    echo "$line"
+    echo "$(ratio "${rps[new]}" "${rps[nginx]}") $(ratio "${p99[new]}" "${p99[nginx]}") ${rps[new]} ${rps[nginx]} ${rps[old]:-0}" >>"$work/ratios"
+  done
+  echo "   server/nginx req/s: $(cut -d' ' -f1 "$work/ratios" | spread)"
+  echo "   server/nginx p99:   $(cut -d' ' -f2 "$work/ratios" | spread)"
+  echo "   server req/s:       $(cut -d' ' -f3 "$work/ratios" | spread)"
+  echo "   nginx req/s:        $(cut -d' ' -f4 "$work/ratios" | spread)"
+  [ -n "$baseline" ] && echo "   baseline req/s:     $(cut -d' ' -f5 "$work/ratios" | spread)"
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  pids=()
+done

@@ -1,0 +1,109 @@
+#include "server/EventLoop.h"
+
+#include <boost/asio/post.hpp>
+
+#include <cstdio>
+#include <exception>
+
+namespace vx::server {
+
+namespace asio = boost::asio;
+
+EventLoop::EventLoop(Clock& clock, std::chrono::milliseconds sweepEvery)
+    : clock_(clock), sweepEvery_(sweepEvery), nextSweep_(clock.now() + sweepEvery) {
+    clock_.watch(*this);
+    arm();
+}
+
+EventLoop::~EventLoop() {
+    clock_.unwatch(*this);
+    // Tasks may hold the last reference to a connection: end them while the loop still exists.
+    while (!tasks_.empty()) tasks_.pop();
+}
+
+void EventLoop::run() {
+    for (;;) {
+        try {
+            io_.run();
+            return;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "vorlane-server: event loop: %s\n", error.what());
+        } catch (...) {
+            std::fprintf(stderr, "vorlane-server: event loop: unknown exception\n");
+        }
+    }
+}
+
+void EventLoop::stop() {
+    work_.reset();
+    io_.stop();
+}
+
+void EventLoop::add(Connection& connection) {
+    connection.previous_ = nullptr;
+    connection.next_ = first_;
+    if (first_) first_->previous_ = &connection;
+    first_ = &connection;
+    ++connections_;
+}
+
+void EventLoop::remove(Connection& connection) {
+    if (connection.previous_) {
+        connection.previous_->next_ = connection.next_;
+    } else if (first_ == &connection) {
+        first_ = connection.next_;
+    } else {
+        return;  // not listed
+    }
+    if (connection.next_) connection.next_->previous_ = connection.previous_;
+    connection.previous_ = connection.next_ = nullptr;
+    --connections_;
+}
+
+void EventLoop::at(SteadyTime due, std::function<void()> task) {
+    tasks_.push(Task{due, taskCount_++, std::move(task)});
+    if (due < armedFor_) arm();
+}
+
+void EventLoop::clockJumped() {
+    asio::post(io_, [this] { onTimer(); });
+}
+
+void EventLoop::arm() {
+    const SteadyTime due = tasks_.empty() ? nextSweep_ : std::min(nextSweep_, tasks_.top().due);
+    armedFor_ = due;
+    const auto wait = std::max(due - clock_.now(), SteadyTime::duration::zero());
+    timer_.expires_after(std::chrono::duration_cast<asio::steady_timer::duration>(wait));
+    timer_.async_wait([this](const boost::system::error_code& ec) {
+        if (ec != asio::error::operation_aborted) onTimer();
+    });
+}
+
+void EventLoop::onTimer() {
+    const SteadyTime now = clock_.now();
+    if (now >= nextSweep_) {
+        sweep(now);
+        nextSweep_ = now + sweepEvery_;
+    }
+    while (!tasks_.empty() && tasks_.top().due <= now) {
+        // Moved out before running: the task may add tasks of its own.
+        std::function<void()> task = std::move(const_cast<Task&>(tasks_.top()).run);
+        tasks_.pop();
+        task();
+    }
+    arm();
+}
+
+void EventLoop::sweep(SteadyTime now) {
+    for (Connection* connection = first_; connection;) {
+        // Expiring may unlist the connection: step on first.
+        Connection* next = connection->next_;
+        if (connection->deadline_ <= now) {
+            connection->deadline_ = SteadyTime::max();
+            connection->expire();
+        }
+        connection = next;
+    }
+}
+
+}  // namespace vx::server

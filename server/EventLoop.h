@@ -1,0 +1,95 @@
+#pragma once
+// One event-loop thread of the server: its own io_context (so threads share no scheduler lock),
+// the connections it serves, and their deadlines. Deadlines are plain time points that a
+// connection sets as it moves from header to body to writing; one sweep every `sweepEvery`
+// closes the connections past theirs, so no timer is re-armed per read or write. Tasks due at
+// a time (a fault's delay, the accept back-off) wait on one timer per loop. All times come from
+// the server's clock; a manual clock's jump is seen at once.
+#include "server/Clock.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <queue>
+#include <vector>
+
+namespace vx::server {
+
+class EventLoop;
+
+// A connection with a deadline, listed by its loop while it lives.
+class Connection {
+public:
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    SteadyTime deadline() const { return deadline_; }
+
+protected:
+    ~Connection() = default;
+    void setDeadline(SteadyTime deadline) { deadline_ = deadline; }
+    // The deadline passed: close at once (pending operations end with an error).
+    virtual void expire() = 0;
+
+private:
+    friend class EventLoop;
+    SteadyTime deadline_ = SteadyTime::max();
+    Connection* previous_ = nullptr;
+    Connection* next_ = nullptr;
+};
+
+class EventLoop final : private Clock::Watcher {
+public:
+    EventLoop(Clock& clock, std::chrono::milliseconds sweepEvery);
+    ~EventLoop();
+    EventLoop(const EventLoop&) = delete;
+    EventLoop& operator=(const EventLoop&) = delete;
+
+    boost::asio::io_context& io() { return io_; }
+    Clock& clock() { return clock_; }
+    SteadyTime now() const { return clock_.now(); }
+
+    // Runs the loop on the calling thread until `stop`. An exception that escapes a handler is
+    // reported and the loop goes on.
+    void run();
+    void stop();
+
+    // Called on the loop's thread.
+    void add(Connection& connection);
+    void remove(Connection& connection);
+    std::size_t connections() const { return connections_; }
+    // Runs `task` on this loop once the clock reaches `due`.
+    void at(SteadyTime due, std::function<void()> task);
+
+private:
+    struct Task {
+        SteadyTime due;
+        std::uint64_t order;
+        std::function<void()> run;
+        bool operator>(const Task& other) const { return due != other.due ? due > other.due : order > other.order; }
+    };
+
+    void clockJumped() override;
+    void arm();
+    void onTimer();
+    void sweep(SteadyTime now);
+
+    Clock& clock_;
+    const std::chrono::milliseconds sweepEvery_;
+    Connection* first_ = nullptr;
+    std::size_t connections_ = 0;
+    boost::asio::io_context io_{1};
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work_{io_.get_executor()};
+    boost::asio::steady_timer timer_{io_};
+    SteadyTime armedFor_ = SteadyTime::max();
+    SteadyTime nextSweep_;
+    std::uint64_t taskCount_ = 0;
+    std::priority_queue<Task, std::vector<Task>, std::greater<>> tasks_;
+};
+
+}  // namespace vx::server

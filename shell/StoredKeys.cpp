@@ -12,6 +12,13 @@ namespace vx {
 const std::vector<std::string_view>& frameworkStoredKeys() {
     static const std::vector<std::string_view> keys = {
         "HomeButtonPressedInGame",
+        "vlStartTime",
+        "vlstars",
+        "vlratingNoMoreSession",
+        "vlratingtries",
+        "posrater",
+        "vlstarsalreadydone",
+        "vlRatingPostad",
     };
     return keys;
 }

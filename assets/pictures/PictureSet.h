@@ -20,6 +20,7 @@ struct Picture {
 std::vector<Picture> hudPictures();    // game/: pages, countdown, death pictures, bars, HUD icons
 std::vector<Picture> skyPictures();    // game/: sky, gradients, clouds, sun, moon, water
 std::vector<Picture> shellPictures();  // ui/: banners, pages, icons and buttons of the framework
+std::vector<Picture> startScenePictures();  // ui/: logos, loading spinner, side decorations
 std::vector<Picture> allPictures();
 
 TexturePtr paint(const Picture& picture, TextEngine* text);

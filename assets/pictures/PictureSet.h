@@ -4,6 +4,7 @@
 // them all at build time; the gallery and tests paint them directly.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "assets/pictures/Canvas.h"
@@ -21,7 +22,12 @@ std::vector<Picture> hudPictures();    // game/: pages, countdown, death picture
 std::vector<Picture> skyPictures();    // game/: sky, gradients, clouds, sun, moon, water
 std::vector<Picture> shellPictures();  // ui/: banners, pages, icons and buttons of the framework
 std::vector<Picture> startScenePictures();  // ui/: logos, loading spinner, side decorations
+std::vector<Picture> promoPictures();  // ui/: quit menu, resume, social menu, menu icons, rating dialogs
 std::vector<Picture> allPictures();
+
+// A store icon for a promoted app or shop offer, drawn from its package name (the demo server's
+// icons are made with it).
+void storeIcon(Canvas& canvas, std::string_view name);
 
 TexturePtr paint(const Picture& picture, TextEngine* text);
 

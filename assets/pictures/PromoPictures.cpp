@@ -312,10 +312,7 @@ std::vector<Picture> promoPictures() {
     p.push_back({"ui/rating_character_1", 360, 360, [](Canvas& c) { ratingCharacter(c, 0xf68024, 12); }});
     p.push_back({"ui/rating_character_2", 360, 360, [](Canvas& c) { ratingCharacter(c, 0x3a7ad8, -6); }});
     p.push_back({"ui/rating_character_3", 360, 360, [](Canvas& c) { ratingCharacter(c, 0x40b850, 20); }});
-    p.push_back({"ui/button_green", 400, 120, [](Canvas& c) { blankButton(c, 0x3aa04a); }});
-    p.push_back({"ui/button_blue", 400, 120, [](Canvas& c) { blankButton(c, 0x3a7ad8); }});
-    p.push_back({"ui/button_grey", 400, 120, [](Canvas& c) { blankButton(c, 0x7a84a4); }});
-    p.push_back({"ui/button_orange", 400, 120, [](Canvas& c) { blankButton(c, 0xf68024); }});
+    p.push_back({"ui/button_orange", 512, 128, [](Canvas& c) { blankButton(c, 0xf68024); }});
     p.push_back({"ui/button_send", 200, 120, sendIcon});
     p.push_back({"ui/button_check", 200, 120, checkIcon});
     p.push_back({"ui/speech_bubble", 520, 300, speechBubble});

@@ -11,6 +11,7 @@
 #include "menus/DeviceDateTime.h"
 #include "menus/RatingKeys.h"
 #include "shell/GlobalVariables.h"
+#include "shell/PostRollQuit.h"
 #include "shell/ScreenReport.h"
 
 namespace vx {
@@ -59,7 +60,7 @@ void RateItNow::runStartSteps() {
             setActive(startButton, false);
             postAdMode = true;
             setActive(myEventSystem, true);
-            activateRating();
+            takeOverTheQuit();
             return;
         }
         object().setActive(false);
@@ -100,6 +101,18 @@ void RateItNow::setLanguage() {
             break;
         }
     runStartSteps();
+}
+
+// The post-roll page comes first; the dialog opens when the page ends and quits the app itself
+// once answered. Opened at once it would lie under the page, which takes the screen and its
+// touches.
+void RateItNow::takeOverTheQuit() {
+    PostRollQuit::of(world()).takeOver = [self = ref(*this)] {
+        RateItNow* dialog = self.get();
+        if (!dialog || !dialog->isActiveAndEnabled() || dialog->dieApp) return false;
+        if (!dialog->myPanel || !dialog->myPanel->activeSelf()) dialog->activateRating();
+        return true;
+    };
 }
 
 void RateItNow::activateRating() {

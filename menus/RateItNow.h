@@ -47,6 +47,7 @@ public:
 
 private:
     void runStartSteps();
+    void takeOverTheQuit();
     void applyLanguage();
     void trace(const std::string& line) const;
 };

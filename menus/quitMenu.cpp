@@ -5,6 +5,7 @@
 #include "menus/RateItAutomatic.h"
 #include "promo/socialNetworks.h"
 #include "shell/ScreenReport.h"
+#include "shell/loadingActivityIndicator.h"
 #include "web/ServerHosts.h"
 #include "web/getRedirect.h"
 
@@ -133,6 +134,7 @@ Task quitMenu::waitLoadScene(float time) {
 
 Task quitMenu::rateWaitLoadScene(float time) {
     quitActive = false;
+    if (loadingActivityIndicator* indicator = loadingActivityIndicator::find(world())) indicator->loadingTimer(time);
     co_await realSeconds(time);
     if (rateDone) co_return;
     rateDone = true;

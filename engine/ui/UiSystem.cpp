@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/text/TextEngine.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiInputDispatcher.h"
 #include "engine/ui/UiText.h"
@@ -26,12 +27,23 @@ void UiSystem::beforeUpdate(World& world) {
 }
 
 void UiSystem::renderUi(World& world, Renderer& renderer) {
+    draw(world, list_, false);
+    renderer.drawGui(list_);
+}
+
+void UiSystem::renderOverlay(World& world, Renderer& renderer) {
+    draw(world, overlayList_, true);
+    if (!overlayList_.empty()) renderer.drawGui(overlayList_);
+}
+
+void UiSystem::draw(World& world, GuiDisplayList& list, bool inFrontOfGui) {
     tree_.build(world);
-    list_.clear();
+    list.clear();
     Rect screen{0, 0, static_cast<float>(world.platform().screenWidth),
                 static_cast<float>(world.platform().screenHeight)};
-    UiDrawContext context{list_, screen, screen, 1, nullptr};
+    UiDrawContext context{list, screen, screen, 1, nullptr};
     for (const UiNode& node : tree_.nodes()) {
+        if (node.canvas->inFrontOfGui != inFrontOfGui) continue;
         context.rect = node.rect;
         context.clip = node.clip;
         context.scale = node.scale;
@@ -42,15 +54,15 @@ void UiSystem::renderUi(World& world, Renderer& renderer) {
             graphic->draw(context);
         }
     }
-    renderer.drawGui(list_);
 }
 
 void UiSystem::layout(World& world) { tree_.build(world); }
 
 std::vector<const GuiCommand*> UiSystem::texts(std::string_view fragment) const {
     std::vector<const GuiCommand*> out;
-    for (const GuiCommand& c : list_)
-        if (c.kind == GuiCommandKind::Text && c.text.find(fragment) != std::string::npos) out.push_back(&c);
+    for (const GuiDisplayList* list : {&list_, &overlayList_})
+        for (const GuiCommand& c : *list)
+            if (c.kind == GuiCommandKind::Text && c.text.find(fragment) != std::string::npos) out.push_back(&c);
     return out;
 }
 

@@ -25,10 +25,13 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& file) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-TexturePtr decoded(std::span<const uint8_t> bytes, const std::string& name) {
+// The texture is named after the entry (the picture name without ".png"), as list buttons that
+// show it expect.
+TexturePtr decoded(std::span<const uint8_t> bytes, const std::string& pictureName) {
     auto texture = std::make_shared<Texture>(kIconSize, kIconSize);
     if (!texture->loadImage(bytes)) return nullptr;
-    texture->name = name;
+    const size_t png = pictureName.rfind(".png");
+    texture->name = png == std::string::npos ? pictureName : pictureName.substr(0, png);
     return texture;
 }
 

@@ -58,7 +58,9 @@ Task PromoPreDownload::startWork() {
     for (const std::string& name : listArray) {
         myPictureName = name + ".png";
         auto icon = std::make_shared<TexturePtr>();
-        co_await loadPromoIcon(world(), {promoIconPlace(kind_), myPictureName, myIconUrl + myPictureName, form, 0}, icon);
+        // Named first: a braced temporary in a co_await's arguments is destroyed twice by GCC 12.
+        PromoIconRequest request{promoIconPlace(kind_), myPictureName, myIconUrl + myPictureName, form, 0};
+        co_await loadPromoIcon(world(), std::move(request), icon);
         if (!*icon) trace("no icon for " + name);
         if (GlobalVariables* global = GlobalVariables::find(world()))
             promoGlobalLists(*global, kind_, PromoVariant::Android).icons.push_back(*icon);

@@ -86,7 +86,9 @@ Task PromoSpot::createIconList() {
     TexturePtr icon = preDownloadedIcon(entry);
     if (!icon) {
         auto loaded = std::make_shared<TexturePtr>();
-        co_await loadPromoIcon(world(), {promoIconPlace(kind_), picture, address, form, 0.1}, loaded);
+        // Named first: a braced temporary in a co_await's arguments is destroyed twice by GCC 12.
+        PromoIconRequest request{promoIconPlace(kind_), picture, address, form, 0.1};
+        co_await loadPromoIcon(world(), std::move(request), loaded);
         icon = *loaded;
     }
     // A pick without a picture keeps what is on screen, and its click target with it.
@@ -146,7 +148,8 @@ void PromoSpot::click() {
 }
 
 Task PromoSpot::getRedirect(std::string url, std::string query) {
-    co_await VorlaneWeb::getRedirect(world(), redirectRequest(std::move(url), std::move(query)));
+    VorlaneWeb::RedirectRequest request = redirectRequest(std::move(url), std::move(query));
+    co_await VorlaneWeb::getRedirect(world(), std::move(request));
 }
 
 VorlaneWeb::RedirectRequest PromoSpot::redirectRequest(std::string url, std::string query) const {

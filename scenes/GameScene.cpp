@@ -21,6 +21,7 @@
 #include "engine/ui/UiText.h"
 #include "game/SmoothFollow.h"
 #include "game/csVantorix.h"
+#include "scenes/MenuObjects.h"
 #include "scenes/PrePostAdScene.h"
 #include "shell/OptimizeScreen.h"
 
@@ -343,6 +344,7 @@ void buildGameScene(World& world, bool autopilot) {
     setSounds(game, makeSounds());
     setPictures(game, world);
     buildFramework(world);
+    buildMenuObjects(world, game, {0, world.buildIndexOf("applist")});
 }
 
 }  // namespace vx::scenes

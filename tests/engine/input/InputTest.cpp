@@ -73,6 +73,21 @@ TEST(InputScript, ParsesEveryCommandAndFeedsByTime) {
     EXPECT_TRUE(s->finished());
 }
 
+TEST(InputScript, PauseLinesComeDueInTimeOrderApartFromTheInput) {
+    InputScriptError err;
+    auto s = InputScript::parse("3 resume\n2 pause\n2.5 key space\n", &err);
+    ASSERT_TRUE(s.has_value()) << err.message;
+    EXPECT_EQ(s->events().size(), 2u);
+    EXPECT_TRUE(s->takePauses(1.99).empty());
+    EXPECT_EQ(s->takePauses(2.0), std::vector<bool>{true});
+    EXPECT_FALSE(s->finished());
+    EXPECT_EQ(s->takePauses(5.0), std::vector<bool>{false});
+    EXPECT_TRUE(s->takePauses(6.0).empty());
+    Input in;
+    s->feed(in, 5.0, 960);
+    EXPECT_TRUE(s->finished());
+}
+
 TEST(InputScript, ErrorsNameTheLine) {
     struct Case {
         const char* text;
@@ -86,6 +101,7 @@ TEST(InputScript, ErrorsNameTheLine) {
         {"1 key nosuchkey\n", 1, "unknown key"},
         {"1 tap 1 2\n2 swipe 0 0 1 1 0\n", 2, "positive"},
         {"-1 tap 1 2\n", 1, "negative"},
+        {"1 pause\n2 resume now\n", 2, "arguments"},
     };
     for (const Case& c : cases) {
         InputScriptError err;

@@ -19,6 +19,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/net/NetSystem.h"
 #include "engine/systems/StandardSystems.h"
+#include "menus/DeviceDateTime.h"
+#include "scenes/AutopilotQuit.h"
 #include "scenes/BuildList.h"
 #include "shell/SceneLoadReport.h"
 #include "shell/StoredKeys.h"
@@ -56,6 +58,12 @@ std::string sceneNames(const World& world) {
     }
     return names;
 }
+
+// The local date a headless run's device starts at: 2026-01-01 00:00, as ticks.
+constexpr int64_t kHeadlessStartTicks = 639'028'224'000'000'000;
+
+// How long the way out of --autopilot-quit may take before the run counts as failed.
+constexpr double kWayOutSeconds = 60;
 
 bool writePng(Renderer& renderer, const std::string& path) {
     Texture shot;
@@ -130,6 +138,12 @@ int run(const Options& options) {
     if (options.offline) world.system<NetSystem>()->client().setOffline(true);
     // A headless run records the addresses it would open instead of starting a browser.
     if (headless) world.platform().urlOpener = [](const std::string&) { return true; };
+    // Its device clock starts at a fixed date and follows the run's real time, so that the dates
+    // the rating dialogs store repeat from run to run.
+    if (headless)
+        DeviceDateTime::of(world).now = [&world] {
+            return kHeadlessStartTicks + static_cast<int64_t>(world.time().realtimeAsDouble() * kTicksPerSecond);
+        };
     world.setBuildList(scenes::makeBuildList({options.autopilot, options.slowDeviceLevel}));
     SceneLoadReport::of(world);
 
@@ -139,6 +153,7 @@ int run(const Options& options) {
         return 2;
     }
     world.loadScene(*scene);
+    if (options.autopilotQuit) world.createObject("Autopilot Quit").addComponent<scenes::AutopilotQuit>().startAt = seconds;
 
     std::FILE* recordFile = nullptr;
     if (!options.recordFile.empty()) {
@@ -153,7 +168,10 @@ int run(const Options& options) {
     if (!options.screenshotDir.empty()) std::filesystem::create_directories(options.screenshotDir);
 
     world.beforeInput = [&](World& w) {
-        if (script) script->feed(w.input(), w.time().realtimeAsDouble(), w.platform().screenHeight);
+        if (!script) return;
+        const double now = w.time().realtimeAsDouble();
+        script->feed(w.input(), now, w.platform().screenHeight);
+        for (bool paused : script->takePauses(now)) w.platform().setPaused(paused);
     };
     display->attach(world);
 
@@ -161,6 +179,7 @@ int run(const Options& options) {
     auto wallStart = std::chrono::steady_clock::now();
     double nextShot = options.screenshotEvery;
     int shotIndex = 0;
+    bool wayOutFailed = false;
     for (;;) {
         auto frameStart = std::chrono::steady_clock::now();
         if (!display->pumpEvents(world)) break;
@@ -176,12 +195,17 @@ int run(const Options& options) {
             nextShot += options.screenshotEvery;
         }
         if (world.platform().quitRequested()) break;
-        if (seconds > 0 && now + 1e-9 >= seconds) break;
+        if (seconds > 0 && now + 1e-9 >= seconds && !options.autopilotQuit) break;
+        if (options.autopilotQuit && now + 1e-9 >= seconds + kWayOutSeconds) {
+            std::fprintf(stderr, "vantorix: the app did not quit within %.0f s of leaving\n", kWayOutSeconds);
+            wayOutFailed = true;
+            break;
+        }
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (recordFile) std::fclose(recordFile);
 
-    int code = 0;
+    int code = wayOutFailed ? 1 : 0;
     if (!options.screenshotFile.empty() && !writePng(world.renderer(), options.screenshotFile)) {
         std::fprintf(stderr, "vantorix: cannot write screenshot %s (no renderer?)\n", options.screenshotFile.c_str());
         code = 1;

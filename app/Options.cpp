@@ -37,6 +37,8 @@ const char* usageText() {
            "  --no-render             with --headless: draw nothing at all (null renderer)\n"
            "  --seconds N             stop after N seconds (headless default: 10)\n"
            "  --autopilot             the game plays itself\n"
+           "  --autopilot-quit        at the end of --seconds, leave the app: Back, quit, rating prompt,\n"
+           "                          post-roll, rate-it-now; the run ends when the app quits\n"
            "  --size WxH              screen size in pixels (default 540x960)\n"
            "  --scene NAME|INDEX      scene to open (default: the first of the build list)\n"
            "  --seed N                seed of the random generator (default 1)\n"
@@ -67,6 +69,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         else if (a == "--headless") o.headless = true;
         else if (a == "--no-render") o.noRender = true;
         else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--autopilot-quit") o.autopilotQuit = true;
         else if (a == "--seconds") {
             if (!value(v) || !toDouble(v, o.seconds) || o.seconds <= 0) return fail("--seconds needs a positive number");
         } else if (a == "--size") {
@@ -105,6 +108,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.noRender && !o.headless) o.headless = true;
+    if (o.autopilotQuit && !o.headless && o.seconds <= 0) return fail("--autopilot-quit needs --seconds in a window");
     return {o, {}};
 }
 

@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +19,8 @@
 
 #include "app/Options.h"
 #include "engine/render/Texture.h"
+#include "server/FormFields.h"
+#include "server/SqliteEventStore.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -55,6 +60,43 @@ RunResult runApp(const std::vector<std::string>& args, const std::filesystem::pa
     return r;
 }
 
+// The maker's server as its own process on a free port, with its event store in `db`.
+struct ServerProcess {
+    pid_t pid = -1;
+    std::string url;
+
+    explicit ServerProcess(const std::filesystem::path& db) {
+        std::vector<std::string> args = {VX_SERVER_BINARY, "--content", VX_SERVER_CONTENT_DIR, "--listen", "127.0.0.1:0",
+                                         "--db", db.string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int ends[2];
+        if (pipe(ends) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, ends[0]);
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(ends[1]);
+        std::string line;
+        char c = 0;
+        while (read(ends[0], &c, 1) == 1 && c != '\n') line += c;
+        close(ends[0]);
+        const std::string prefix = "listening on ";
+        if (line.rfind(prefix, 0) == 0) url = "http://" + line.substr(prefix.size());
+    }
+    // Stops the server, which writes out its event store first.
+    void stop() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    ~ServerProcess() { stop(); }
+};
+
 nlohmann::json readJson(const std::filesystem::path& p) {
     std::ifstream in(p);
     return nlohmann::json::parse(in);
@@ -74,6 +116,7 @@ TEST(AppOptions, BadFlagsNameTheProblem) {
         {{"--size", "12by4"}, "--size"},
         {{"--seed", "x"}, "--seed"},
         {{"--screenshot-every", "1"}, "directory"},
+        {{"--autopilot-quit"}, "--autopilot-quit needs --seconds"},
     };
     for (const Case& c : cases) {
         auto r = app::parseOptions(c.args);
@@ -216,6 +259,47 @@ TEST(AppRun, TenMinutesOfAutopilotPlaySeveralConsistentRuns) {
     float committed = s["game"]["bests"]["m_distanceRun"].get<float>();
     EXPECT_LE(committed, bestDistance);
     EXPECT_GT(committed, 0);
+}
+
+TEST(AppRun, AutopilotQuitLeavesTheWayAPlayerDoesAndEndsTheApp) {
+    TempDir dir;
+    auto p = dir.path();
+    ServerProcess server(p / "events.sqlite");
+    ASSERT_FALSE(server.url.empty());
+    RunResult r = runApp({"--headless", "--no-render", "--autopilot", "--autopilot-quit", "--seconds", "8", "--server",
+                          server.url, "--data-dir", (p / "data").string(), "--summary", (p / "s.json").string()},
+                         p);
+    ASSERT_EQ(r.code, 0) << r.err;
+    nlohmann::json s = readJson(p / "s.json");
+    std::vector<std::string> screens;
+    for (const nlohmann::json& e : s["screens"]) {
+        screens.push_back(e["screen"]);
+        EXPECT_FALSE(e["closed"].is_null()) << e;
+    }
+    EXPECT_EQ(screens, (std::vector<std::string>{"quitMenu", "ratingPrompt", "rateItNow"}));
+    // Leaving loads the start scene again, as the post-roll, which quits the app.
+    EXPECT_EQ(s["scenes"].back()["scene"], "PrePostAd");
+    EXPECT_LT(s["gameSeconds"].get<double>(), 8 + 30);
+    EXPECT_EQ(s["stored"]["vlRatingPostad"], 1);
+    EXPECT_EQ(s["stored"]["vlstars"], 4);
+    EXPECT_EQ(s["stored"]["vlratingtries"], 1);
+
+    server.stop();
+    server::SqliteEventStore events(p / "events.sqlite");
+    std::vector<std::string> answers;
+    for (const server::Event& e : events.events("/android/ad/feedback/rating.pl"))
+        answers.push_back(server::fieldValue(e.fields, "stars").value_or("-"));
+    // The prompt's three stars and OK: the rating log carries the stars given.
+    EXPECT_EQ(answers, std::vector<std::string>{"3"});
+}
+
+TEST(AppRun, AWayOutThatNeverEndsTheAppFails) {
+    TempDir dir;
+    RunResult r = runApp({"--headless", "--no-render", "--scene", "demo", "--autopilot-quit", "--seconds", "1",
+                          "--data-dir", (dir.path() / "data").string()},
+                         dir.path());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("did not quit"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "menus/quitMenu.h"
 
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/sdk/Analytics.h"
 #include "menus/RateItAutomatic.h"
 #include "promo/socialNetworks.h"
@@ -76,6 +77,9 @@ void quitMenu::dialogGui() {
 }
 
 void quitMenu::resumeGui() {
+    // Nothing is shown while the app is still in the background (a phone runs no GUI pass then):
+    // the picture, or the skip that doNotShowResume asks for, belongs to the return.
+    if (world().platform().paused()) return;
     createImage();
     Gui& gui = world().gui();
     if (!doNotShowResume) {

@@ -293,6 +293,32 @@ TEST(AppRun, AutopilotQuitLeavesTheWayAPlayerDoesAndEndsTheApp) {
     EXPECT_EQ(answers, std::vector<std::string>{"3"});
 }
 
+TEST(AppRun, ScreensOfTheMenusAppearInTheSummary) {
+    TempDir dir;
+    auto p = dir.path();
+    // Back to the game from the background shows the resume picture; a tap on it goes on.
+    writeFile(p / "away.txt", "2.0 pause\n3.0 resume\n4.0 tap 270 480\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> screens;
+    };
+    const Case cases[] = {
+        {{"--scene", "game", "--input", (p / "away.txt").string()}, {"resume"}},
+        {{"--scene", "applist"}, {"appList"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--no-render", "--seconds", "5", "--data-dir", (p / "data").string(),
+                                         "--summary", (p / "s.json").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult r = runApp(args, p);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const nlohmann::json summary = readJson(p / "s.json");
+        std::vector<std::string> screens;
+        for (const nlohmann::json& e : summary["screens"]) screens.push_back(e["screen"]);
+        EXPECT_EQ(screens, c.screens) << c.args[1];
+    }
+}
+
 TEST(AppRun, AWayOutThatNeverEndsTheAppFails) {
     TempDir dir;
     RunResult r = runApp({"--headless", "--no-render", "--scene", "demo", "--autopilot-quit", "--seconds", "1",

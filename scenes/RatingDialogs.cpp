@@ -270,7 +270,8 @@ struct RateNowBuilder {
 
     void build(SceneObject& canvas) {
         SceneObject& c = card(w, "Card", canvas, true);
-        dialog.textTop = ref(label(w, "textTop", c, {0.5f, 0.115f}, {800, 210}, english("textTop"), 52, kHeader));
+        // Narrower than the card: the close mark sits at its top-right corner.
+        dialog.textTop = ref(label(w, "textTop", c, {0.47f, 0.115f}, {720, 210}, english("textTop"), 48, kHeader));
         dialog.textStar = ref(label(w, "textStar", c, {0.5f, 0.33f}, {800, 70}, english("textStar"), 42, kBody));
         // Each number of stars has its answer under the stars.
         std::vector<Ref<UiText>> replies;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
@@ -10,6 +11,7 @@
 #include "shell/OptimizerReport.h"
 #include "shell/RunState.h"
 #include "shell/SceneLoadReport.h"
+#include "shell/Spinner.h"
 #include "shell/StartSceneHandOver.h"
 #include "shell/loadingActivityIndicator.h"
 
@@ -19,7 +21,19 @@ namespace {
 
 struct OptimizerClassState {
     AsyncOperationPtr async;
+    // The screen's size before the optimiser first changed it. It outlives the global object,
+    // so that a start scene entered anew (after a consent withdrawal) divides the native size
+    // again rather than the reduced one.
+    int nativeWidth = 0;
+    int nativeHeight = 0;
 };
+
+// The size a divider applies to: the native one once the resolution was changed.
+std::pair<int, int> nativeSize(World& world) {
+    const OptimizerClassState& state = runState<OptimizerClassState>(world);
+    if (state.nativeWidth > 0 && state.nativeHeight > 0) return {state.nativeWidth, state.nativeHeight};
+    return {world.platform().screenWidth, world.platform().screenHeight};
+}
 
 // Loads start at normal background priority (raised from low as soon as they are started).
 constexpr int kNormalPriority = 0;
@@ -140,8 +154,9 @@ void OptimizeScreen::calculateOptimization() {
             choice = chooseLevel(dt);
             trace(std::string(kTrace) + "I'm using Level " + std::to_string(choice.level) + " and the divider is " +
                   shortestText(choice.divider) + " <----------");
-            calculatedWidth = static_cast<int32_t>(static_cast<float>(platform.screenWidth) / choice.divider);
-            calculatedHeight = static_cast<int32_t>(static_cast<float>(platform.screenHeight) / choice.divider);
+            const auto [w, h] = nativeSize(world());
+            calculatedWidth = static_cast<int32_t>(static_cast<float>(w) / choice.divider);
+            calculatedHeight = static_cast<int32_t>(static_cast<float>(h) / choice.divider);
         }
         optimizeAppSlow = true;
     }
@@ -265,8 +280,9 @@ Task OptimizeScreen::sceneAfterWait(int32_t width, int32_t height, bool doNotSav
             global->newResolutionHeight = height;
         }
         if (global->optimizeOriginalHeight == 0) {
-            global->optimizeOriginalHeight = platform.screenHeight;
-            global->optimizeOriginalWidth = platform.screenWidth;
+            const auto [nativeWidth, nativeHeight] = nativeSize(w);
+            global->optimizeOriginalHeight = nativeHeight;
+            global->optimizeOriginalWidth = nativeWidth;
         }
         if (loadingActivityIndicator* indicator = loadingActivityIndicator::find(w)) indicator->timeOut = true;
     }
@@ -275,7 +291,14 @@ Task OptimizeScreen::sceneAfterWait(int32_t width, int32_t height, bool doNotSav
     co_await endOfFrame();
     trace(std::string(kTrace) + "Set screen resolution " + sizeText(width, height) + " (now " +
           sizeText(platform.screenWidth, platform.screenHeight) + ")");
-    if (anyLevelActive()) platform.setResolution(width, height, true);
+    if (anyLevelActive()) {
+        OptimizerClassState& state = runState<OptimizerClassState>(w);
+        if (state.nativeWidth == 0) {
+            state.nativeWidth = platform.screenWidth;
+            state.nativeHeight = platform.screenHeight;
+        }
+        platform.setResolution(width, height, true);
+    }
     co_await endOfFrame();
     GUIwidth = static_cast<float>(width);
     GUIheight = static_cast<float>(height);
@@ -316,8 +339,9 @@ void OptimizeScreen::optimizeScreenResolutionNow() {
         const LevelChoice choice = chooseLevel(dt);
         trace(std::string(kTrace) + "I'm using Level " + std::to_string(choice.level) + " and the divider is " +
               shortestText(choice.divider) + " <----------");
-        const auto w = static_cast<int32_t>(static_cast<float>(platform.screenWidth) / choice.divider);
-        const auto h = static_cast<int32_t>(static_cast<float>(platform.screenHeight) / choice.divider);
+        const auto [nativeWidth, nativeHeight] = nativeSize(world());
+        const auto w = static_cast<int32_t>(static_cast<float>(nativeWidth) / choice.divider);
+        const auto h = static_cast<int32_t>(static_cast<float>(nativeHeight) / choice.divider);
         startTask(sceneAfterWait(w, h, false, false, AfterResize::Release));
         recordVerdict(choice, w, h);
     }
@@ -328,21 +352,13 @@ void OptimizeScreen::onGui() {
     if (!showOptimize || RemoveGUI || !loadImage || loadImage->width() <= 0 || loadImage->height() <= 0) return;
     Gui& gui = world().gui();
     myProportion = std::min(GUIheight / static_cast<float>(loadImage->height()), GUIwidth / static_cast<float>(loadImage->width()));
-    const float now = world().time().realtimeSinceStartup();
-    if (now > savedTime) {
-        rotAngle += 30;
-        if (rotAngle >= 360) rotAngle = 0;
-        savedTime = now + 0.1f;
-    }
+    turnSpinner(rotAngle, savedTime, world().time().realtimeSinceStartup());
     gui.depth = optimizeScreenGUIDepth;
     const float sw = static_cast<float>(loadImage->width()) * myProportion / 5;
     const float sh = static_cast<float>(loadImage->height()) * myProportion / 5;
     const Rect spinner{GUIwidth / 2 - sw / 2, GUIheight / 2 - sh / 2, sw, sh};
     if (backgroundTexture) gui.drawTexture(spinner, backgroundTexture);
-    const Affine2 saved = gui.matrix;
-    gui.rotateAroundPivot(rotAngle, {GUIwidth / 2, GUIheight / 2});
-    gui.drawTexture(spinner, loadImage);
-    gui.matrix = saved;
+    drawTurned(gui, spinner, loadImage, rotAngle, {GUIwidth / 2, GUIheight / 2});
 }
 
 }  // namespace vx

@@ -6,6 +6,7 @@
 
 #include "ads/banner/VorlaneAdsManager.h"
 #include "engine/core/World.h"
+#include "shell/Spinner.h"
 
 namespace vx {
 
@@ -63,12 +64,7 @@ void loadingActivityIndicator::onGui() {
     const float w = static_cast<float>(gui.screenWidth()), h = static_cast<float>(gui.screenHeight());
     if (loadImage && loadImage->width() > 0 && loadImage->height() > 0)
         myProportion = std::min(h / static_cast<float>(loadImage->height()), w / static_cast<float>(loadImage->width()));
-    const float now = world().time().realtimeSinceStartup();
-    if (now > savedTime) {
-        rotAngle += 30;
-        if (rotAngle >= 360) rotAngle = 0;
-        savedTime = now + 0.1f;
-    }
+    turnSpinner(rotAngle, savedTime, world().time().realtimeSinceStartup());
     gui.depth = setToFront;
     if (fullScreenBackground && backgroundTexture) gui.drawTexture({0, 0, w, h}, backgroundTexture);
     if (!myFont.empty()) {
@@ -83,10 +79,8 @@ void loadingActivityIndicator::onGui() {
     const float sh = static_cast<float>(loadImage->height()) * myProportion / 5;
     const Rect spinner{w / 2 - sw / 2, h / 2 - sh / 2, sw, sh};
     if (!fullScreenBackground && backgroundTexture) gui.drawTexture(spinner, backgroundTexture);
-    const Affine2 saved = gui.matrix;
-    gui.rotateAroundPivot(rotAngle, {static_cast<float>(gui.screenWidth() / 2), static_cast<float>(gui.screenHeight() / 2)});
-    gui.drawTexture(spinner, loadImage);
-    gui.matrix = saved;
+    drawTurned(gui, spinner, loadImage, rotAngle,
+               {static_cast<float>(gui.screenWidth() / 2), static_cast<float>(gui.screenHeight() / 2)});
 }
 
 }  // namespace vx

@@ -1,8 +1,11 @@
 #include "web/VLWeb.h"
 
 #include <algorithm>
+#include <span>
+#include <string_view>
 
 #include "engine/core/World.h"
+#include "engine/net/Download.h"
 #include "engine/net/NetSystem.h"
 #include "shell/RunState.h"
 #include "web/SafeFileName.h"
@@ -12,12 +15,24 @@
 namespace VorlaneWeb {
 namespace {
 
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
     if (from.empty()) return;
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
+}
+
+// The reply read as text whatever its kind keeps it as, without a copy.
+std::string_view replyText(const vx::Download& d) {
+    const std::span<const uint8_t> bytes = d.bytes();
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+vx::ReplyKind replyKind(const std::string& requestKind) {
+    if (requestKind == "image") return vx::ReplyKind::Image;
+    if (requestKind == "binary") return vx::ReplyKind::Bytes;
+    return vx::ReplyKind::Text;
 }
 
 std::string afterLastSlash(const std::string& url) {
@@ -76,7 +91,8 @@ vx::Task VLWeb::VLretrieve(Request request) {
         co_return;
     }
 
-    std::shared_ptr<vx::Download> current = download(url, request.form);
+    const vx::ReplyKind kind = replyKind(request.requestKind);
+    std::shared_ptr<vx::Download> current = download(url, request.form, kind);
     status = false;
     clearResults();
     filename.clear();
@@ -86,16 +102,18 @@ vx::Task VLWeb::VLretrieve(Request request) {
     const float timeout1 = request.timeout1 == 0 ? kDefaultTimeout1 : request.timeout1;
     float startTime = now();
     while (!current->isDone() && now() < startTime + timeout1 && current->error().empty()) {
-        trace("process: " + std::to_string(current->progress()) + " myWaitTime:" + std::to_string(startTime) +
-              " time:" + std::to_string(now()) + " URL.isDone: " + (current->isDone() ? "True" : "False"));
+        if (printDebug)
+            trace("process: " + std::to_string(current->progress()) + " myWaitTime:" + std::to_string(startTime) +
+                  " time:" + std::to_string(now()) + " URL.isDone: " + (current->isDone() ? "True" : "False"));
         co_await vx::endOfFrame();
     }
-    trace("URL.text: " + current->text() + " URL.error: " + current->error());
+    // Only built when asked for: the line holds the whole reply.
+    if (printDebug) trace("URL.text: " + std::string(replyText(*current)) + " URL.error: " + current->error());
 
     if (followsRedirect(*current, request.requestKind)) {
-        std::string next = current->text();
+        std::string next(replyText(*current));
         std::erase(next, '\n');
-        current = download(next, request.form);
+        current = download(next, request.form, kind);
         startTime = now();
         while (!current->isDone() && now() < startTime + request.timeout2 && current->error().empty())
             co_await vx::endOfFrame();
@@ -114,32 +132,35 @@ vx::Task VLWeb::VLretrieve(Request request) {
     }
 }
 
-std::shared_ptr<vx::Download> VLWeb::download(const std::string& url, const std::optional<vx::Form>& form) {
+std::shared_ptr<vx::Download> VLWeb::download(const std::string& url, const std::optional<vx::Form>& form,
+                                              vx::ReplyKind kind) {
     vx::HttpClient& client = world().system<vx::NetSystem>()->client();
-    return form ? client.post(url, *form) : client.get(url);
+    return form ? client.post(url, *form, kind) : client.get(url, kind);
 }
 
 bool VLWeb::followsRedirect(const vx::Download& d, const std::string& requestKind) const {
     if (requestKind == "textnoredirect") return false;
-    const std::string& text = d.text();
+    const std::string_view text = replyText(d);
     const std::string& storePrefix = ServerHosts::of(world()).windowsPhoneStoreUrlPrefix;
     return d.error().empty() && d.isDone() && (text.starts_with("https://") || text.starts_with("http://")) &&
            !(!storePrefix.empty() && text.starts_with(storePrefix)) && !contains(text, "Not Found") && !text.empty();
 }
 
 bool VLWeb::succeeded(const vx::Download& d, const std::string& requestKind) const {
-    if (!d.error().empty() || !d.isDone() || contains(d.text(), "Not Found") || d.text().size() <= 1) return false;
+    const std::string_view text = replyText(d);
+    if (!d.error().empty() || !d.isDone() || contains(text, "Not Found") || text.size() <= 1) return false;
     // A reply that is no picture would leave an image request "successful" with no image.
     if (requestKind == "image") return d.texture() != nullptr;
     return true;
 }
 
-void VLWeb::finishWithSuccess(const vx::Download& d, const std::string& requestKind) {
+// The reply is moved into the result, never copied: the download is not read again.
+void VLWeb::finishWithSuccess(vx::Download& d, const std::string& requestKind) {
     counter = 0;
     status = true;
     if (requestKind == "image") imageResult = d.texture();
-    else if (requestKind == "binary") bytesResult.emplace(d.bytes().begin(), d.bytes().end());
-    else textResult = d.text();
+    else if (requestKind == "binary") bytesResult = d.takeBytes();
+    else textResult = d.takeText();
     filename = safeFileName(afterLastSlash(d.finalUrl()));
 }
 

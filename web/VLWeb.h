@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/net/Download.h"
 #include "engine/net/Form.h"
+#include "engine/net/ReplyKind.h"
 #include "engine/render/Texture.h"
 
 namespace vx {
+class Download;
 class World;
 }
 
@@ -70,10 +71,10 @@ private:
 
     void begin(Request request, bool doNotDestroy);
     vx::Task VLretrieve(Request request);
-    std::shared_ptr<vx::Download> download(const std::string& url, const std::optional<vx::Form>& form);
+    std::shared_ptr<vx::Download> download(const std::string& url, const std::optional<vx::Form>& form, vx::ReplyKind kind);
     bool followsRedirect(const vx::Download& d, const std::string& requestKind) const;
     bool succeeded(const vx::Download& d, const std::string& requestKind) const;
-    void finishWithSuccess(const vx::Download& d, const std::string& requestKind);
+    void finishWithSuccess(vx::Download& d, const std::string& requestKind);
     void finishWithFailure(const vx::Download& d);
     void clearResults();
     float now() const;

@@ -1,148 +1,97 @@
 #include "engine/net/Download.h"
 
-#include <algorithm>
-#include <new>
 #include <utility>
 
+#include "engine/net/CurlTransfer.h"
 #include "engine/net/HttpClient.h"
-#include "engine/net/HttpStatus.h"
+#include "engine/net/PictureDecoder.h"
+#include "engine/net/ReplyBody.h"
 
 namespace vx {
 namespace {
 
-constexpr long kMaxRedirects = 10;
-constexpr long kConnectTimeoutSeconds = 30;
-
-bool isTlsFailure(CURLcode result) {
-    switch (result) {
-        case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_PEER_FAILED_VERIFICATION:
-        case CURLE_SSL_CERTPROBLEM:
-        case CURLE_SSL_CIPHER:
-        case CURLE_SSL_CACERT_BADFILE:
-        case CURLE_SSL_ENGINE_NOTFOUND:
-        case CURLE_SSL_ENGINE_SETFAILED:
-        case CURLE_SSL_ENGINE_INITFAILED:
-        case CURLE_SSL_SHUTDOWN_FAILED:
-        case CURLE_SSL_CRL_BADFILE:
-        case CURLE_SSL_ISSUER_ERROR:
-        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-        case CURLE_SSL_INVALIDCERTSTATUS:
-        case CURLE_SSL_CLIENTCERT:
-        case CURLE_USE_SSL_FAILED:
-            return true;
-        default:
-            return false;
-    }
+std::string pictureTooLargeText(ImageSize size) {
+    return "Picture too large: " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+           " pixels, the limit is " + std::to_string(Texture::kMaxImageSide) + " a side and " +
+           std::to_string(Texture::kMaxImagePixels) + " in all";
 }
 
 }  // namespace
 
-Download::Download(HttpClient& client, std::string url, const std::string* postBody,
+Download::Download(HttpClient& client, std::string url, const std::string* postBody, ReplyKind kind,
                    const TransferSettings& settings)
-    : client_(&client), url_(std::move(url)), finalUrl_(url_) {
-    easy_ = curl_easy_init();
-    if (!easy_) throw std::bad_alloc();
-    configure(postBody, settings);
+    : client_(&client), kind_(kind), body_(std::make_shared<ReplyBody>(kind)), url_(std::move(url)), finalUrl_(url_) {
+    transfer_ = std::make_unique<CurlTransfer>(*this, url_, postBody, kind, settings, *body_);
 }
 
 Download::~Download() { cancel(); }
 
-void Download::configure(const std::string* postBody, const TransferSettings& settings) {
-    curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Download::appendBody);
-    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
-    // Signals would interrupt the game's main thread; timeouts are the poller's business.
-    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    // Addresses come from server replies, so only web schemes are allowed, also after redirects.
-    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
-    // The extra file adds to the system's trusted certificates: libcurl keeps its built-in CA
-    // directory when only the CA file is replaced.
-    if (!settings.caFile.empty()) curl_easy_setopt(easy_, CURLOPT_CAINFO, settings.caFile.c_str());
-    // A transfer dropped during a name lookup must not make the main thread join the
-    // resolver thread; the lookup finishes on its own and frees itself.
-    curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
-    if (postBody) {
-        postBody_ = *postBody;
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody_.size()));
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, postBody_.c_str());
-    }
-}
+const std::string& Download::text() const { return body_->text(); }
 
-size_t Download::appendBody(char* data, size_t size, size_t count, void* self) {
-    static_cast<Download*>(self)->body_.append(data, size * count);
-    return size * count;
-}
+std::span<const uint8_t> Download::bytes() const { return body_->bytes(); }
 
-std::span<const uint8_t> Download::bytes() const {
-    return {reinterpret_cast<const uint8_t*>(body_.data()), body_.size()};
-}
+// Before the end the decoding thread may still read the body, so it stays where it is.
+std::string Download::takeText() { return isDone() ? body_->takeText() : std::string(); }
 
-TexturePtr Download::texture() const {
-    if (!textureDecoded_ && done_ && error_.empty()) {
-        textureDecoded_ = true;
-        auto decoded = std::make_shared<Texture>();
-        if (decoded->loadImage(bytes())) texture_ = std::move(decoded);
-    }
-    return texture_;
-}
+std::vector<uint8_t> Download::takeBytes() { return isDone() ? body_->takeBytes() : std::vector<uint8_t>(); }
 
 float Download::progress() const {
-    if (done_) return 1.0f;
-    curl_off_t total = -1;
-    curl_off_t received = 0;
-    curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
-    curl_easy_getinfo(easy_, CURLINFO_SIZE_DOWNLOAD_T, &received);
-    if (total <= 0) return 0.0f;
-    return std::clamp(static_cast<float>(received) / static_cast<float>(total), 0.0f, 1.0f);
+    if (stage_ != Stage::Transferring) return 1.0f;
+    return transfer_ ? transfer_->progress() : 0.0f;
 }
 
 void Download::cancel() {
-    if (done_) return;
+    if (isDone()) return;
     if (client_) client_->forget(*this);
+    if (picture_) picture_->abandoned = true;
     fail("Cancelled");
 }
 
-void Download::complete(CURLcode result) {
-    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &responseCode_);
-    curl_easy_getinfo(easy_, CURLINFO_NUM_CONNECTS, &connectionsOpened_);
-    const char* effectiveUrl = nullptr;
-    curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effectiveUrl);
-    if (effectiveUrl) finalUrl_ = effectiveUrl;
-    error_ = errorText(result);
-    releaseHandle();
-    client_ = nullptr;
-    done_ = true;
+std::shared_ptr<PictureJob> Download::complete(const TransferOutcome& outcome) {
+    responseCode_ = outcome.responseCode;
+    connectionsOpened_ = outcome.connectionsOpened;
+    if (!outcome.effectiveUrl.empty()) finalUrl_ = outcome.effectiveUrl;
+    error_ = outcome.error;
+    transfer_.reset();
+    if (kind_ == ReplyKind::Image && error_.empty()) {
+        if (auto job = startPicture()) return job;
+    }
+    finish();
+    return nullptr;
+}
+
+// The header says how big the picture is, so a hostile size is refused here, before any pixel
+// is decoded; a body that is no picture is done at once with no texture.
+std::shared_ptr<PictureJob> Download::startPicture() {
+    const std::optional<ImageSize> size = Texture::declaredImageSize(body_->bytes());
+    if (!size) return nullptr;
+    if (!Texture::isWithinImageLimits(*size)) {
+        error_ = pictureTooLargeText(*size);
+        return nullptr;
+    }
+    stage_ = Stage::Decoding;
+    picture_ = std::make_shared<PictureJob>(body_);
+    return picture_;
+}
+
+bool Download::pictureDecoded() const { return picture_ && picture_->done.load(std::memory_order_acquire); }
+
+void Download::finishPicture() {
+    texture_ = std::move(picture_->texture);
+    picture_.reset();
+    finish();
 }
 
 void Download::fail(std::string error) {
-    releaseHandle();
-    client_ = nullptr;
+    transfer_.reset();
+    picture_.reset();
     error_ = std::move(error);
-    done_ = true;
+    finish();
 }
 
-std::string Download::errorText(CURLcode result) const {
-    if (result != CURLE_OK) {
-        std::string message = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(result);
-        return isTlsFailure(result) ? "SSLException: " + message : message;
-    }
-    if (responseCode_ >= 400) return httpStatusText(responseCode_);
-    return "";
-}
-
-void Download::releaseHandle() {
-    if (!easy_) return;
-    curl_easy_cleanup(easy_);
-    easy_ = nullptr;
+void Download::finish() {
+    client_ = nullptr;
+    stage_ = Stage::Done;
 }
 
 }  // namespace vx

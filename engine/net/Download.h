@@ -3,22 +3,26 @@
 // HttpClient::poll() on the main thread. Nothing calls back: the owner looks at isDone() once
 // per frame and then reads the results. Releasing the last reference, or cancel(), stops the
 // transfer at once; an unfinished transfer never blocks the frame it is dropped in.
-#include <curl/curl.h>
-
+//
+// An Image download decodes its picture on the client's decoding thread after the last byte
+// has arrived, and reads as done once the texture is ready, so no frame pays for a decode.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "engine/net/ReplyKind.h"
 #include "engine/render/Texture.h"
 
 namespace vx {
 
+class CurlTransfer;
 class HttpClient;
-
-// What every transfer of one client shares; see HttpClient's setters.
-struct TransferSettings {
-    std::string caFile;
-};
+class ReplyBody;
+struct PictureJob;
+struct TransferOutcome;
+struct TransferSettings;
 
 class Download {
 public:
@@ -26,18 +30,26 @@ public:
     Download(const Download&) = delete;
     Download& operator=(const Download&) = delete;
 
-    // True once the transfer has ended, successfully or not (also after cancel()).
-    bool isDone() const { return done_; }
+    // True once the transfer has ended, successfully or not (also after cancel()); for an
+    // Image download, once its picture is decoded too.
+    bool isDone() const { return stage_ == Stage::Done; }
     // "" while running and after success. Otherwise: an HTTP status of 400 or more as
     // "<code> <reason>" ("404 Not Found"); a TLS failure as "SSLException: " + libcurl's
-    // message; any other transport failure as libcurl's message; "Cancelled" after cancel().
+    // message; a body over the kind's limit as replyTooLargeText(); a picture whose declared
+    // size is over Texture's limits as "Picture too large: <w>x<h> pixels, ..."; any other
+    // transport failure as libcurl's message; "Cancelled" after cancel().
     const std::string& error() const { return error_; }
-    // The reply body received so far (also the body of an HTTP error reply).
-    const std::string& text() const { return body_; }
+    // The reply body received so far (also the body of an HTTP error reply), for Text and
+    // Image downloads; a Bytes download keeps its body as bytes only, and its text is "".
+    const std::string& text() const;
     std::span<const uint8_t> bytes() const;
-    // The body decoded as PNG or JPEG, decoded once on first use; null while running, after a
-    // failure, or when the body is not a picture.
-    TexturePtr texture() const;
+    // Hand the body on without copying it; the download's own text()/bytes() read empty after.
+    // takeText() gives "" for a Bytes download, takeBytes() nothing for the other kinds.
+    std::string takeText();
+    std::vector<uint8_t> takeBytes();
+    // The picture of a done Image download; null for the other kinds, while running, after a
+    // failure, or when the body is not a PNG or JPEG.
+    TexturePtr texture() const { return texture_; }
     const std::string& url() const { return url_; }
     // The address the reply finally came from, after HTTP redirects; url() until done.
     const std::string& finalUrl() const { return finalUrl_; }
@@ -52,32 +64,36 @@ public:
 
 private:
     friend class HttpClient;
-    // postBody is null for a GET.
-    Download(HttpClient& client, std::string url, const std::string* postBody, const TransferSettings& settings);
+    enum class Stage { Transferring, Decoding, Done };
 
-    void configure(const std::string* postBody, const TransferSettings& settings);
+    // postBody is null for a GET.
+    Download(HttpClient& client, std::string url, const std::string* postBody, ReplyKind kind,
+             const TransferSettings& settings);
+
+    CurlTransfer* transfer() const { return transfer_.get(); }
     // Called by the client once libcurl has finished the transfer and let go of the handle.
-    void complete(CURLcode result);
+    // Returns the picture to decode when there is one; the download is done otherwise.
+    std::shared_ptr<PictureJob> complete(const TransferOutcome& outcome);
+    bool pictureDecoded() const;
+    void finishPicture();
     // Ends the transfer without a reply (offline, cancelled).
     void fail(std::string error);
-    std::string errorText(CURLcode result) const;
-    void releaseHandle();
-    static size_t appendBody(char* data, size_t size, size_t count, void* self);
+    std::shared_ptr<PictureJob> startPicture();
+    void finish();
 
-    HttpClient* client_;  // null once the client no longer tracks this transfer
-    CURL* easy_ = nullptr;
+    HttpClient* client_;  // null once the client no longer tracks this download
+    ReplyKind kind_;
+    Stage stage_ = Stage::Transferring;
+    // Shared with the decoding thread while a picture is decoded from it.
+    std::shared_ptr<ReplyBody> body_;
+    std::unique_ptr<CurlTransfer> transfer_;  // null once the transfer has ended
+    std::shared_ptr<PictureJob> picture_;     // while decoding
+    TexturePtr texture_;
     std::string url_;
     std::string finalUrl_;
-    std::string postBody_;
-    std::string body_;
     std::string error_;
-    char errorBuffer_[CURL_ERROR_SIZE] = {};
     long responseCode_ = 0;
     long connectionsOpened_ = 0;
-    bool done_ = false;
-    // Decoding is costly and most replies are not pictures, so it happens on the first ask.
-    mutable TexturePtr texture_;
-    mutable bool textureDecoded_ = false;
 };
 
 }  // namespace vx

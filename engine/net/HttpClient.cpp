@@ -1,62 +1,48 @@
 #include "engine/net/HttpClient.h"
 
 #include <algorithm>
-#include <stdexcept>
-#include <string>
+
+#include "engine/net/CurlMulti.h"
+#include "engine/net/CurlTransfer.h"
+#include "engine/net/PictureDecoder.h"
 
 namespace vx {
-namespace {
 
-// libcurl's default pool holds four idle connections per transfer still added, so it shrinks as
-// a burst of parallel downloads finishes and closes most of the burst's connections. A fixed pool keeps a burst's
-// connections for the next one; the server side holds idle keep-alive connections cheaply.
-constexpr long kMaxIdleConnections = 64;
-
-// libcurl wants one process-wide initialisation before any handle exists, and it is not safe
-// to undo while another client might still run; a function-local static does it exactly once
-// (thread-safely) and the library simply stays initialised until the process ends.
-void initialiseCurlOnce() {
-    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (result != CURLE_OK) throw std::runtime_error(std::string("curl_global_init: ") + curl_easy_strerror(result));
-}
-
-}  // namespace
-
-HttpClient::HttpClient() {
-    initialiseCurlOnce();
-    multi_ = curl_multi_init();
-    if (!multi_) throw std::runtime_error("curl_multi_init failed");
-    curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, kMaxIdleConnections);
-}
+HttpClient::HttpClient()
+    : settings_(std::make_unique<TransferSettings>()),
+      multi_(std::make_unique<CurlMulti>()),
+      decoder_(std::make_unique<PictureDecoder>()) {}
 
 HttpClient::~HttpClient() {
     while (!transfers_.empty()) transfers_.back()->cancel();
-    curl_multi_cleanup(multi_);
 }
 
-std::shared_ptr<Download> HttpClient::get(const std::string& url) { return start(url, nullptr); }
+void HttpClient::setCaFile(std::string path) { settings_->caFile = std::move(path); }
 
-std::shared_ptr<Download> HttpClient::post(const std::string& url, const Form& form) {
+void HttpClient::setReplyLimits(ReplyLimits limits) { settings_->limits = limits; }
+
+const ReplyLimits& HttpClient::replyLimits() const { return settings_->limits; }
+
+std::shared_ptr<Download> HttpClient::get(const std::string& url, ReplyKind kind) { return start(url, nullptr, kind); }
+
+std::shared_ptr<Download> HttpClient::post(const std::string& url, const Form& form, ReplyKind kind) {
     const std::string body = encodeForm(form);
-    return start(url, &body);
+    return start(url, &body, kind);
 }
 
-std::shared_ptr<Download> HttpClient::start(const std::string& url, const std::string* postBody) {
-    std::shared_ptr<Download> download(new Download(*this, url, postBody, settings_));
-    if (offline_) {
-        offlineFailures_.push_back(download.get());
-    } else if (curl_multi_add_handle(multi_, download->easy_) != CURLM_OK) {
-        throw std::runtime_error("curl_multi_add_handle failed");
-    }
+std::shared_ptr<Download> HttpClient::start(const std::string& url, const std::string* postBody, ReplyKind kind) {
+    std::shared_ptr<Download> download(new Download(*this, url, postBody, kind, *settings_));
+    if (offline_) offlineFailures_.push_back(download.get());
+    else multi_->add(*download->transfer());
     transfers_.push_back(download.get());
     return download;
 }
 
 void HttpClient::poll() {
     failOfflineDownloads();
-    int running = 0;
-    curl_multi_perform(multi_, &running);
+    multi_->perform();
     completeFinishedTransfers();
+    collectDecodedPictures();
 }
 
 void HttpClient::failOfflineDownloads() {
@@ -69,28 +55,34 @@ void HttpClient::failOfflineDownloads() {
 }
 
 void HttpClient::completeFinishedTransfers() {
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        // The message belongs to the handle and dies with its removal below, so read it first.
-        CURL* easy = message->easy_handle;
-        const CURLcode result = message->data.result;
-        Download* download = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &download);
-        curl_multi_remove_handle(multi_, easy);
-        std::erase(transfers_, download);
-        download->complete(result);
-        connectionsOpened_ += download->connectionsOpened();
+    while (std::optional<CurlMulti::Finished> finished = multi_->nextFinished()) {
+        Download& download = finished->transfer->owner();
+        connectionsOpened_ += finished->outcome.connectionsOpened;
+        if (std::shared_ptr<PictureJob> picture = download.complete(finished->outcome)) {
+            decoding_.push_back(&download);
+            decoder_->decode(std::move(picture));
+        } else {
+            std::erase(transfers_, &download);
+        }
     }
+}
+
+void HttpClient::collectDecodedPictures() {
+    std::erase_if(decoding_, [this](Download* download) {
+        if (!download->pictureDecoded()) return false;
+        std::erase(transfers_, download);
+        download->finishPicture();
+        return true;
+    });
 }
 
 void HttpClient::forget(Download& download) {
     std::erase(transfers_, &download);
+    std::erase(decoding_, &download);
     if (std::find(offlineFailures_.begin(), offlineFailures_.end(), &download) != offlineFailures_.end()) {
         std::erase(offlineFailures_, &download);
-    } else {
-        // An unfinished transfer's connection is closed, not kept: no waiting on the peer.
-        curl_multi_remove_handle(multi_, download.easy_);
+    } else if (CurlTransfer* transfer = download.transfer()) {
+        multi_->remove(*transfer);
     }
 }
 

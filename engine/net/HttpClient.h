@@ -1,13 +1,14 @@
 #pragma once
 // The engine's HTTP client: one libcurl multi handle, so connections and name lookups are
 // reused by every download it makes. poll() is called once per frame on the main thread and
-// only does the work that is ready (never a blocking wait). Everything here is main-thread only.
+// only does the work that is ready (never a blocking wait). Everything here is main-thread only,
+// apart from the decoding of pictures, which runs on the client's own background thread.
 //
 // Order within poll(): downloads created while offline fail; then libcurl moves every running
-// transfer on; then the finished ones are completed, so isDone() is true after the poll in
-// which the last byte arrived.
-#include <curl/curl.h>
-
+// transfer on; then the finished transfers are completed (a picture goes to the decoding thread,
+// everything else is done); then the pictures decoded since the last poll are collected. So
+// isDone() is true after the poll in which the last byte arrived, or for an Image download the
+// poll after its picture was decoded.
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,20 +16,25 @@
 #include "engine/net/Download.h"
 #include "engine/net/Form.h"
 #include "engine/net/Reachability.h"
+#include "engine/net/ReplyKind.h"
 
 namespace vx {
+
+class CurlMulti;
+class PictureDecoder;
 
 class HttpClient {
 public:
     HttpClient();
-    // Cancels the downloads still running; those objects stay valid and read as done.
+    // Cancels the downloads still running; those objects stay valid and read as done. Waits for
+    // a picture the decoding thread has in hand.
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    std::shared_ptr<Download> get(const std::string& url);
+    std::shared_ptr<Download> get(const std::string& url, ReplyKind kind = ReplyKind::Text);
     // Sends the fields in order as an application/x-www-form-urlencoded body.
-    std::shared_ptr<Download> post(const std::string& url, const Form& form);
+    std::shared_ptr<Download> post(const std::string& url, const Form& form, ReplyKind kind = ReplyKind::Text);
 
     void poll();
 
@@ -38,7 +44,10 @@ public:
     bool isOffline() const { return offline_; }
     // A PEM file of certificates trusted on top of the system's (for example a test server's
     // own certificate). Applies to downloads created afterwards.
-    void setCaFile(std::string path) { settings_.caFile = std::move(path); }
+    void setCaFile(std::string path);
+    // The largest reply body accepted per kind. Applies to downloads created afterwards.
+    void setReplyLimits(ReplyLimits limits);
+    const ReplyLimits& replyLimits() const;
 
     Reachability reachability() const;
 
@@ -50,19 +59,22 @@ public:
 
 private:
     friend class Download;
-    std::shared_ptr<Download> start(const std::string& url, const std::string* postBody);
+    std::shared_ptr<Download> start(const std::string& url, const std::string* postBody, ReplyKind kind);
     void failOfflineDownloads();
     void completeFinishedTransfers();
-    // Drops a download that stops before libcurl finished it (cancel or destruction).
+    void collectDecodedPictures();
+    // Drops a download that stops before it is done (cancel or destruction).
     void forget(Download& download);
 
-    CURLM* multi_;
-    TransferSettings settings_;
+    std::unique_ptr<TransferSettings> settings_;
+    std::unique_ptr<CurlMulti> multi_;
+    std::unique_ptr<PictureDecoder> decoder_;
     bool offline_ = false;
     long connectionsOpened_ = 0;
     // Not owning: every download removes itself when it ends or is destroyed.
     std::vector<Download*> transfers_;
     std::vector<Download*> offlineFailures_;
+    std::vector<Download*> decoding_;
 };
 
 }  // namespace vx

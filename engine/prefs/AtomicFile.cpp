@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <system_error>
 
 namespace vx {
@@ -40,13 +41,32 @@ void syncDirectory(const std::filesystem::path& dir) {
     ::close(fd);
 }
 
-}  // namespace
+constexpr int kNameAttempts = 100;
 
-std::filesystem::path atomicTempPath(const std::filesystem::path& target) {
+// "<target>.<six random letters or digits>.tmp", beside the target.
+std::filesystem::path randomTempPath(const std::filesystem::path& target, std::random_device& random) {
+    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::uniform_int_distribution<size_t> pick(0, sizeof kAlphabet - 2);
+    std::string suffix = ".";
+    for (int i = 0; i < 6; ++i) suffix += kAlphabet[pick(random)];
     std::filesystem::path temp = target;
-    temp += ".tmp";
+    temp += suffix + ".tmp";
     return temp;
 }
+
+// O_EXCL fails on anything already there, a symbolic link included, and O_NOFOLLOW says so
+// once more; a name that is taken is simply replaced by another random one.
+int createTempFile(const std::filesystem::path& target, std::filesystem::path& temp) {
+    std::random_device random;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        temp = randomTempPath(target, random);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+}  // namespace
 
 bool writeFileAtomically(const std::filesystem::path& target, std::span<const char> contents,
                          std::string* error) {
@@ -56,9 +76,9 @@ bool writeFileAtomically(const std::filesystem::path& target, std::span<const ch
     std::filesystem::create_directories(dir, ec);
     if (ec) return fail(error, "create directory " + dir.string() + ": " + ec.message());
 
-    const std::filesystem::path temp = atomicTempPath(target);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail(error, errnoText("open", temp));
+    std::filesystem::path temp;
+    const int fd = createTempFile(target, temp);
+    if (fd < 0) return fail(error, errnoText("create", temp));
     bool written = writeAll(fd, contents);
     std::string failure = written ? "" : errnoText("write", temp);
     if (written && ::fsync(fd) != 0) {

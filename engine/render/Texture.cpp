@@ -75,8 +75,23 @@ Color Texture::getPixelBilinear(float u, float v) const {
     return lerp(bottom, top, ty);
 }
 
+std::optional<ImageSize> Texture::declaredImageSize(std::span<const uint8_t> encoded) {
+    if (encoded.empty() || encoded.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
+    ImageSize size;
+    int channels = 0;
+    if (!stbi_info_from_memory(encoded.data(), static_cast<int>(encoded.size()), &size.width, &size.height, &channels))
+        return std::nullopt;
+    return size;
+}
+
+bool Texture::isWithinImageLimits(ImageSize size) {
+    return size.width > 0 && size.height > 0 && size.width <= kMaxImageSide && size.height <= kMaxImageSide &&
+           int64_t{size.width} * size.height <= kMaxImagePixels;
+}
+
 bool Texture::loadImage(std::span<const uint8_t> encoded) {
-    if (encoded.empty() || encoded.size() > static_cast<size_t>(INT32_MAX)) return false;
+    const std::optional<ImageSize> declared = declaredImageSize(encoded);
+    if (!declared || !isWithinImageLimits(*declared)) return false;
     int w = 0, h = 0, channels = 0;
     stbi_set_flip_vertically_on_load_thread(1);
     uint8_t* data = stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &channels, 4);

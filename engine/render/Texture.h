@@ -3,6 +3,7 @@
 // (row 0 is the bottom), so (u, v) = (0, 0) is the bottom-left corner.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +14,11 @@ namespace vx {
 
 enum class TextureFormat { RGBA32, RGB24, Alpha8 };
 enum class WrapMode { Repeat, Clamp };
+
+struct ImageSize {
+    int width = 0;
+    int height = 0;
+};
 
 class Texture {
 public:
@@ -34,8 +40,17 @@ public:
     Color getPixelBilinear(float u, float v) const;
 
     // Replaces the picture with a decoded PNG or JPEG, taking its size. On failure the
-    // texture keeps its previous contents and false is returned.
+    // texture keeps its previous contents and false is returned; a picture that declares a
+    // size over the limits below fails before any pixel is decoded.
     bool loadImage(std::span<const uint8_t> encoded);
+    // The size a PNG or JPEG declares in its header, read without decoding; nothing when the
+    // bytes are no such picture.
+    static std::optional<ImageSize> declaredImageSize(std::span<const uint8_t> encoded);
+    // The largest picture loadImage decodes: far above any banner or page a device shows, far
+    // below what a few hundred bytes of compressed picture can claim to hold.
+    static constexpr int kMaxImageSide = 8192;
+    static constexpr int64_t kMaxImagePixels = int64_t{4096} * 4096;
+    static bool isWithinImageLimits(ImageSize size);
     bool encodePng(std::vector<uint8_t>& out) const;
 
     // Marks the pixels as changed so that renderers upload them again.

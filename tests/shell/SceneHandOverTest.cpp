@@ -93,6 +93,46 @@ TEST(SceneHandOver, AGoAfterTheHeldLoadWasUsedOpensTheGameAgain) {
     EXPECT_EQ(o.activations(1), 2);
 }
 
+// "Go" before anything was preloaded: the optimiser shows its own spinner while it starts the
+// load itself, changes the resolution and lets the scene in.
+TEST(SceneHandOver, AGoBeforeThePreloadStartsTheLoadUnderTheOptimisersSpinner) {
+    OptimizerWorld o({.screenWidth = 1080, .screenHeight = 1920});
+    o.setBuildList();
+    o.world().loadScene(0);
+    o.world().runFrames(1);
+    o.addGlobal();
+    OptimizeScreen& optimizer = o.addOptimizer([&](OptimizeScreen& s) { s.loadImage = o.spinner; });
+    optimizer.calculatedWidth = 720;
+    optimizer.calculatedHeight = 1280;
+    optimizer.LoadLevelAndOptimize(1);
+    o.world().runFrames(1);
+    EXPECT_TRUE(optimizer.showOptimize);
+    ASSERT_TRUE(o.spinnerShown());
+    EXPECT_EQ(o.w.guiTextures(o.spinner.get())[0]->depth, -10000000);
+    ASSERT_TRUE(o.w.runUntil([&] { return o.gameActive(); }, 2));
+    EXPECT_EQ(o.world().platform().screenWidth, 720);
+    EXPECT_EQ(o.activations(1), 1);
+}
+
+// A slow device whose start scene runs again with a fresh global object divides its native
+// size again, not the already reduced one, and still knows the native size to go back to.
+TEST(SceneHandOver, ASecondStartOnASlowDeviceKeepsTheReducedSize) {
+    OptimizerWorld o({.screenWidth = 1080, .screenHeight = 1920});
+    for (int start = 0; start < 2; ++start) {
+        if (start > 0) {
+            o.world().destroy(GlobalVariables::find(o.world())->object().root());
+            o.world().runFrames(1);
+        }
+        o.openStartScene([](OptimizeScreen& s) { s.testSlowVersionLevel2 = true; });
+        o.world().runFrames(12);
+        StartSceneHandOver::find(o.world())->myloadLevel();
+        ASSERT_TRUE(o.w.runUntil([&] { return o.gameActive(); }, 2)) << "start " << start;
+        EXPECT_EQ(o.world().platform().screenWidth, 540) << "start " << start;
+        EXPECT_EQ(o.world().platform().screenHeight, 960) << "start " << start;
+        EXPECT_EQ(GlobalVariables::find(o.world())->optimizeOriginalWidth, 1080) << "start " << start;
+    }
+}
+
 TEST(SceneHandOver, ALowerResolutionInPlaceLoadsNoScene) {
     OptimizerWorld o;
     o.setBuildList();

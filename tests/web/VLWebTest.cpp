@@ -164,6 +164,54 @@ TEST_F(VLWebTest, ImageKindFailsWhenTheReplyIsNoPicture) {
     EXPECT_EQ(web.imageResult, nullptr);
 }
 
+TEST_F(VLWebTest, AReplyOverItsKindsLimitFailsWithTheReason) {
+    net_->client().setReplyLimits({.text = 1024, .image = 2048, .bytes = 3072});
+    struct Case {
+        void (VLWeb::*start)(std::string, std::optional<vx::Form>, float, float);
+        size_t size;
+        const char* error;
+    };
+    const Case cases[] = {
+        {&VLWeb::retrieveText, 1025, "VLWEB ERROR loading page: Reply too large: over the 1 KiB limit of a text reply"},
+        {&VLWeb::retrieveImage, 2049, "VLWEB ERROR loading page: Reply too large: over the 2 KiB limit of an image reply"},
+        {&VLWeb::retrieveBinary, 3073, "VLWEB ERROR loading page: Reply too large: over the 3 KiB limit of a bytes reply"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const std::string path = "/t/big" + std::to_string(c.size);
+        answer({{path, reply(std::string(c.size, 'b'))}});
+        VLWeb& web = VLWeb::Instance(w_.world());
+        (web.*c.start)(url(path), std::nullopt, 2, 5);
+        finished(web);
+        EXPECT_EQ(web.error, c.error);
+        EXPECT_EQ(web.textResult, "");
+        EXPECT_EQ(web.bytesResult, std::nullopt);
+        EXPECT_EQ(web.imageResult, nullptr);
+    }
+}
+
+TEST_F(VLWebTest, TheDefaultTextLimitHoldsFourMebibytes) {
+    const std::string atLimit(size_t{4} << 20, 'a');
+    answer({{"/t/at", reply(atLimit)}, {"/t/over", reply(atLimit + "a")}});
+    VLWeb& at = finished(text("/t/at"));
+    EXPECT_EQ(at.error, std::nullopt);
+    EXPECT_EQ(at.textResult.size(), atLimit.size());
+    VLWeb& over = finished(text("/t/over"));
+    EXPECT_EQ(over.error, "VLWEB ERROR loading page: Reply too large: over the 4 MiB limit of a text reply");
+}
+
+TEST_F(VLWebTest, APictureDeclaringAHugeSizeFailsWithoutBeingDecoded) {
+    // A PNG signature and header chunk declaring 16000x16000 RGBA pixels, with no pixel data.
+    writePicture("appspot/huge.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x3e\x80\0\0\x3e\x80\x08\x06\0\0\0"
+                                                 "\x41\x7e\xdf\xde", 33));
+    VLWeb& web = VLWeb::Instance(w_.world());
+    web.retrieveImage(url("/android/ad/appspot/huge.png"), std::nullopt, 2, 5);
+    finished(web);
+    EXPECT_EQ(web.error,
+              "VLWEB ERROR loading page: Picture too large: 16000x16000 pixels, the limit is 8192 a side and 16777216 in all");
+    EXPECT_EQ(web.imageResult, nullptr);
+}
+
 TEST_F(VLWebTest, DestroyInstanceRemovesOnlyItsOwnObject) {
     VLWeb& kept = VLWeb::Instance(w_.world());
     kept.retrieveText(url("/t/any"), std::nullopt, 2, 5, true);

@@ -107,7 +107,7 @@ TEST_F(DownloadTest, RedirectLoopEndsInAnError) {
     EXPECT_NE(download->error(), "");
 }
 
-TEST_F(DownloadTest, PngReplyDecodesIntoTextureOfItsSize) {
+TEST_F(DownloadTest, PngImageReplyDecodesIntoTextureOfItsSize) {
     Texture picture(3, 2);
     picture.fill({0, 0, 1, 1});
     picture.setPixel(2, 1, {1, 0, 0, 1});
@@ -116,10 +116,12 @@ TEST_F(DownloadTest, PngReplyDecodesIntoTextureOfItsSize) {
     server.answer("/pic.png", {.body = std::string(png.begin(), png.end()), .contentType = "image/png"});
     server.answer("/page.txt", {.body = "not a picture"});
 
-    auto image = client.get(server.url("/pic.png"));
-    auto page = client.get(server.url("/page.txt"));
+    auto image = client.get(server.url("/pic.png"), ReplyKind::Image);
+    auto page = client.get(server.url("/page.txt"), ReplyKind::Image);
+    auto asText = client.get(server.url("/pic.png"));
     ASSERT_TRUE(pollUntilDone(client, *image));
     ASSERT_TRUE(pollUntilDone(client, *page));
+    ASSERT_TRUE(pollUntilDone(client, *asText));
 
     const TexturePtr texture = image->texture();
     ASSERT_NE(texture, nullptr);
@@ -128,6 +130,11 @@ TEST_F(DownloadTest, PngReplyDecodesIntoTextureOfItsSize) {
     EXPECT_EQ(texture->getPixel(2, 1), (Color{1, 0, 0, 1}));
     EXPECT_EQ(texture->getPixel(0, 0), (Color{0, 0, 1, 1}));
     EXPECT_EQ(page->texture(), nullptr);
+    EXPECT_EQ(page->error(), "");
+    EXPECT_EQ(page->text(), "not a picture");
+    // Only an Image download is decoded.
+    EXPECT_EQ(asText->texture(), nullptr);
+    EXPECT_EQ(asText->bytes().size(), png.size());
 }
 
 TEST_F(DownloadTest, RefusedConnectionGivesTransportErrorNotTls) {

@@ -31,7 +31,7 @@ std::string serialise(const Reply& reply, size_t bodyBytes) {
     std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " ";
     out += std::string(http::obsolete_reason(http::int_to_status(static_cast<unsigned>(reply.status))));
     out += "\r\nContent-Type: " + reply.contentType;
-    out += "\r\nContent-Length: " + std::to_string(reply.body.size());
+    out += reply.declareLength ? "\r\nContent-Length: " + std::to_string(reply.body.size()) : "\r\nConnection: close";
     if (!reply.location.empty()) out += "\r\nLocation: " + reply.location;
     out += "\r\n\r\n";
     out.append(reply.body, 0, bodyBytes);
@@ -93,10 +93,17 @@ private:
             if (ec) return;
             if (stalls) {
                 self->awaitDeparture();
-            } else {
+            } else if (self->reply_.declareLength) {
                 self->readRequest();
+            } else {
+                self->close();
             }
         });
+    }
+
+    void close() {
+        beast::error_code ignored;
+        beast::get_lowest_layer(stream_).socket().shutdown(tcp::socket::shutdown_send, ignored);
     }
 
     // Anything but more data from the client means it closed the connection.

@@ -26,6 +26,8 @@ struct Reply {
     // When set, only this many body bytes are sent; the connection is then held until the
     // client goes away, which counts as an abandoned reply.
     std::optional<size_t> stallAfter{};
+    // When false the reply has no Content-Length: its end is the connection's close.
+    bool declareLength = true;
 };
 
 struct ReceivedRequest {

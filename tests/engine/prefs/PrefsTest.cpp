@@ -1,13 +1,16 @@
 #include "engine/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
+#include <iterator>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
-#include "engine/prefs/AtomicFile.h"
+#include "tests/engine/prefs/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 namespace vx {
@@ -23,6 +26,7 @@ class PrefsTest : public ::testing::Test {
 protected:
     test::TempDir dir;
     std::filesystem::path file = dir.path() / "prefs.json";
+    std::filesystem::path corruptCopy = dir.path() / "prefs.json.corrupt";
     std::vector<std::string> warnings;
     Prefs::WarnSink sink() {
         return [this](std::string_view w) { warnings.emplace_back(w); };
@@ -79,8 +83,6 @@ TEST_F(PrefsTest, ValuesPersistAcrossStoresOnTheSameFile) {
         Prefs prefs(file);
         prefs.setInt("int", -2147483647 - 1);
         prefs.setFloat("float", 0.1f);
-        prefs.setFloat("nan", std::nanf(""));
-        prefs.setFloat("inf", -INFINITY);
         prefs.setString("string", "line\n\"quoted\"");
         prefs.setInt("gone", 1);
         ASSERT_TRUE(prefs.save());
@@ -89,8 +91,6 @@ TEST_F(PrefsTest, ValuesPersistAcrossStoresOnTheSameFile) {
     Prefs again(file);
     EXPECT_EQ(again.getInt("int"), -2147483647 - 1);
     EXPECT_EQ(again.getFloat("float"), 0.1f);
-    EXPECT_TRUE(std::isnan(again.getFloat("nan")));
-    EXPECT_EQ(again.getFloat("inf"), -INFINITY);
     EXPECT_EQ(again.getString("string"), "line\n\"quoted\"");
     EXPECT_FALSE(again.hasKey("gone"));
     EXPECT_FALSE(again.hasUnsavedChanges());
@@ -105,24 +105,158 @@ TEST_F(PrefsTest, AMissingFileStartsEmptyWithoutAWarningAndSaveCreatesItsDirecto
     EXPECT_EQ(Prefs(nested).getInt("x"), 1);
 }
 
-TEST_F(PrefsTest, AnUnreadableOrCorruptFileStartsEmptyWithOneWarning) {
-    const std::vector<std::string> corrupt = {
-        "", "{\"int\": {\"k\": 1", "[1, 2]", "{\"int\": []}", "{\"int\": {\"k\": \"text\"}}",
-        "{\"int\": {\"k\": 1.5}}", "{\"int\": {\"k\": 4294967296}}", "{\"string\": {\"k\": 3}}",
-        "\x89PNG\r\n\x1a\n"};
-    for (const std::string& text : corrupt) {
+TEST_F(PrefsTest, AFileThatIsNoStoreStartsEmptyAndIsKeptBesideItsReplacement) {
+    const std::vector<std::string> damaged = {"", "{\"int\": {\"k\": 1", "[1, 2]", "\"text\"", "\x89PNG\r\n\x1a\n"};
+    for (const std::string& text : damaged) {
         SCOPED_TRACE(text);
         writeFile(file, text);
+        std::filesystem::remove(corruptCopy);
         warnings.clear();
-        Prefs prefs(file, sink());
-        EXPECT_FALSE(prefs.hasKey("k"));
+        {
+            Prefs prefs(file, sink());
+            EXPECT_FALSE(prefs.hasKey("k"));
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find("damaged"), std::string::npos) << warnings[0];
+            EXPECT_NE(warnings[0].find(corruptCopy.string()), std::string::npos) << warnings[0];
+            // Nothing is written while nothing changes.
+            EXPECT_EQ(readFile(file), text);
+            EXPECT_FALSE(std::filesystem::exists(corruptCopy));
+            prefs.setInt("new", 1);
+            ASSERT_TRUE(prefs.save());
+        }
+        EXPECT_EQ(readFile(corruptCopy), text);
+        EXPECT_EQ(Prefs(file).getInt("new"), 1);
         EXPECT_EQ(warnings.size(), 1u);
     }
-    std::filesystem::remove(file);
-    std::filesystem::create_directory(file);
+}
+
+TEST_F(PrefsTest, AMalformedEntryDropsThatEntryAloneWithOneWarningNamingIt) {
+    struct Case {
+        const char* text;
+        const char* warning;  // the start of the one warning
+    };
+    const Case cases[] = {
+        {R"({"int": {"k": "text", "good": 7}})", R"(stored setting "k" dropped (not an int))"},
+        {R"({"int": {"k": 1.5, "good": 7}})", R"(stored setting "k" dropped (not an int))"},
+        {R"({"int": {"k": 4294967296, "good": 7}})", R"(stored setting "k" dropped (not an int))"},
+        {R"({"int": {"good": 7}, "float": {"k": "fast"}})", R"(stored setting "k" dropped (not a number))"},
+        {R"({"int": {"good": 7}, "string": {"k": 3}})", R"(stored setting "k" dropped (not a string))"},
+        {R"({"int": {"good": 7}, "string": {"k": null}})", R"(stored setting "k" dropped (not a string))"},
+        {R"({"int": {"good": 7}, "float": ["k"]})", R"(stored setting "float" dropped (not an object))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeFile(file, c.text);
+        std::filesystem::remove(corruptCopy);
+        warnings.clear();
+        {
+            Prefs prefs(file, sink());
+            EXPECT_FALSE(prefs.hasKey("k"));
+            EXPECT_EQ(prefs.getInt("good"), 7);
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_TRUE(warnings[0].starts_with(c.warning)) << warnings[0];
+            prefs.setString("added", "x");
+        }
+        EXPECT_EQ(readFile(corruptCopy), c.text);
+        Prefs again(file, sink());
+        EXPECT_EQ(again.getInt("good"), 7);
+        EXPECT_EQ(again.getString("added"), "x");
+        EXPECT_EQ(warnings.size(), 1u);
+    }
+}
+
+TEST_F(PrefsTest, ADamagedStoreIsNotReplacedWhileItsOriginalCannotBeKept) {
+    const std::string text = R"({"int": {"best": "12"}})";
+    writeFile(file, text);
+    std::filesystem::create_directories(corruptCopy / "in the way");
+    Prefs prefs(file, sink());
+    prefs.setInt("other", 1);
     warnings.clear();
-    Prefs unreadable(file, sink());
+    EXPECT_FALSE(prefs.save());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("could not be kept"), std::string::npos) << warnings[0];
+    EXPECT_EQ(readFile(file), text);
+
+    std::filesystem::remove_all(corruptCopy);
+    EXPECT_TRUE(prefs.save());
+    EXPECT_EQ(readFile(corruptCopy), text);
+    EXPECT_EQ(Prefs(file).getInt("other"), 1);
+}
+
+// Every open fails with "Too many open files" while this lives.
+class NoFileDescriptors {
+public:
+    NoFileDescriptors() {
+        getrlimit(RLIMIT_NOFILE, &previous_);
+        const rlimit none{0, previous_.rlim_max};
+        setrlimit(RLIMIT_NOFILE, &none);
+    }
+    ~NoFileDescriptors() { setrlimit(RLIMIT_NOFILE, &previous_); }
+    NoFileDescriptors(const NoFileDescriptors&) = delete;
+    NoFileDescriptors& operator=(const NoFileDescriptors&) = delete;
+
+private:
+    rlimit previous_{};
+};
+
+TEST_F(PrefsTest, AStoreThatCannotBeReadIsNeverOverwritten) {
+    const std::string text = R"({"float": {"m_distanceRunBest": 1234.5}})";
+    writeFile(file, text);
+    {
+        std::unique_ptr<Prefs> prefs;
+        {
+            NoFileDescriptors failing;
+            prefs = std::make_unique<Prefs>(file, sink());
+        }
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("unreadable (Too many open files)"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("in memory"), std::string::npos) << warnings[0];
+        // The app runs on in memory.
+        prefs->setFloat("m_distanceRunBest", 10);
+        EXPECT_EQ(prefs->getFloat("m_distanceRunBest"), 10);
+        EXPECT_FALSE(prefs->save());
+    }
+    EXPECT_EQ(readFile(file), text);
+    EXPECT_FALSE(std::filesystem::exists(corruptCopy));
     EXPECT_EQ(warnings.size(), 1u);
+
+    // A directory where the file should be reads as an I/O error.
+    const auto folder = dir.path() / "folder.json";
+    std::filesystem::create_directories(folder / "inside");
+    warnings.clear();
+    {
+        Prefs prefs(folder, sink());
+        prefs.setInt("x", 1);
+        EXPECT_FALSE(prefs.save());
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("unreadable (Is a directory)"), std::string::npos) << warnings[0];
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "inside"));
+}
+
+TEST_F(PrefsTest, ANonFiniteNumberReadsAsAbsentSoABestCanBeBeaten) {
+    // "nan" and the infinities are what earlier versions wrote; 1e39 is too big for a float.
+    const std::string text =
+        R"({"float": {"m_distanceRunBest": "nan", "a": "inf", "b": "-inf", "c": 1e39, "d": 2.5}})";
+    writeFile(file, text);
+    Prefs prefs(file, sink());
+    EXPECT_TRUE(warnings.empty());
+    for (const char* key : {"m_distanceRunBest", "a", "b", "c"}) {
+        EXPECT_FALSE(prefs.hasKey(key)) << key;
+        EXPECT_EQ(prefs.getFloat(key, 0), 0) << key;
+    }
+    EXPECT_EQ(prefs.getFloat("d"), 2.5f);
+    EXPECT_GT(1.0f, prefs.getFloat("m_distanceRunBest", 0));
+
+    prefs.setFloat("d", std::nanf(""));
+    prefs.setFloat("e", INFINITY);
+    EXPECT_FALSE(prefs.hasKey("d"));
+    EXPECT_FALSE(prefs.hasKey("e"));
+    ASSERT_TRUE(prefs.save());
+    EXPECT_FALSE(std::filesystem::exists(corruptCopy));
+    Prefs again(file, sink());
+    EXPECT_FALSE(again.hasKey("d"));
+    EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(PrefsTest, AFailedSaveKeepsThePreviousFileAndReportsFalse) {
@@ -131,18 +265,19 @@ TEST_F(PrefsTest, AFailedSaveKeepsThePreviousFileAndReportsFalse) {
     ASSERT_TRUE(prefs.save());
     const std::string before = readFile(file);
 
-    // A directory where the temporary file must go makes the write fail before the rename.
-    std::filesystem::create_directory(atomicTempPath(file));
-    prefs.setInt("kept", 2);
-    EXPECT_FALSE(prefs.save());
-    EXPECT_EQ(warnings.size(), 1u);
+    prefs.setString("kept", std::string(before.size() + 100, 'x'));
+    {
+        test::FileSizeLimit fullDisk(before.size());
+        EXPECT_FALSE(prefs.save());
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("not saved"), std::string::npos) << warnings[0];
     EXPECT_TRUE(prefs.hasUnsavedChanges());
     EXPECT_EQ(readFile(file), before);
     EXPECT_EQ(Prefs(file).getInt("kept"), 1);
 
-    std::filesystem::remove(atomicTempPath(file));
     EXPECT_TRUE(prefs.save());
-    EXPECT_EQ(Prefs(file).getInt("kept"), 2);
+    EXPECT_EQ(Prefs(file).getString("kept"), std::string(before.size() + 100, 'x'));
 }
 
 TEST_F(PrefsTest, InvalidUtf8InAStringDoesNotStopTheSave) {
@@ -166,7 +301,7 @@ TEST_F(PrefsTest, TheSavedFileIsReadableJsonWithOneSectionPerType) {
     EXPECT_NE(text.find("\"int\""), std::string::npos);
     EXPECT_NE(text.find("\"float\""), std::string::npos);
     EXPECT_NE(text.find("\"string\""), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(atomicTempPath(file)));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 }  // namespace

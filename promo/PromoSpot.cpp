@@ -141,7 +141,8 @@ TexturePtr PromoSpot::preDownloadedIcon(const std::string& entry) {
 }
 
 void PromoSpot::click() {
-    if (loading) return;
+    // Nothing picked yet: there is no offer to ask the server about.
+    if (loading || myPictureName.empty()) return;
     loading = true;
     deltaTimeStamp = 0;
     startTask(getRedirect(myRedirectURL, myPictureName));

@@ -45,7 +45,7 @@ public:
     // The pick-and-load task: waits 2 s of game time, then picks and loads an icon.
     Task createIconList();
     // The icon was clicked: ask the server where it leads and open that (ignored while a
-    // click is still being redirected, so one store page opens per click).
+    // click is still being redirected, so one store page opens per click, and before any pick).
     void click();
     Task getRedirect(std::string url, std::string query);
     // The redirect row of the list: the clicked icon's picture name as query and "redirect_id".

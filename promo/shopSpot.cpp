@@ -19,6 +19,12 @@ void shopSpot::tintButton(float alpha) {
         if (auto* image = button->getComponent<UiRawImage>()) image->color = color;
 }
 
+void shopSpot::onEnable() { setShopSpot = false; }
+
+void shopSpot::onDisable() {
+    if (SceneObject* button = shopSpotButton.get()) button->setActive(false);
+}
+
 const PromoPreDownload* shopSpot::preDownload() const { return world().findObjectOfType<shopSpotPreDownload>(); }
 
 void shopSpot::pickStarted() {

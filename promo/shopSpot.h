@@ -28,6 +28,10 @@ public:
 
     void awake() override;
     void onGui() override;
+    // The button lives on another object: it goes and comes with this one (the rating prompt
+    // switches the shop icon off while it asks).
+    void onEnable() override;
+    void onDisable() override;
 
 protected:
     bool& activeFlag() override { return shopSpotActive; }

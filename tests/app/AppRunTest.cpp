@@ -302,16 +302,19 @@ TEST(AppRun, ScreensOfTheMenusAppearInTheSummary) {
     auto p = dir.path();
     // Back to the game from the background shows the resume picture; a tap on it goes on.
     writeFile(p / "away.txt", "2.0 pause\n3.0 resume\n4.0 tap 270 480\n");
+    // The title's "more games" button, once the icons are in.
+    writeFile(p / "more.txt", "5.0 tap 65 614\n");
     struct Case {
         std::vector<std::string> args;
         std::vector<std::string> screens;
+        std::string scene;  // the last one loaded
     };
     const Case cases[] = {
-        {{"--scene", "game", "--input", (p / "away.txt").string()}, {"resume"}},
-        {{"--scene", "applist"}, {"appList"}},
+        {{"--scene", "game", "--input", (p / "away.txt").string()}, {"resume"}, "game"},
+        {{"--input", (p / "more.txt").string()}, {"appList"}, "applist"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"--headless", "--no-render", "--seconds", "5", "--data-dir", (p / "data").string(),
+        std::vector<std::string> args = {"--headless", "--no-render", "--seconds", "6", "--data-dir", (p / "data").string(),
                                          "--summary", (p / "s.json").string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         RunResult r = runApp(args, p);
@@ -320,6 +323,7 @@ TEST(AppRun, ScreensOfTheMenusAppearInTheSummary) {
         std::vector<std::string> screens;
         for (const nlohmann::json& e : summary["screens"]) screens.push_back(e["screen"]);
         EXPECT_EQ(screens, c.screens) << c.args[1];
+        EXPECT_EQ(summary["scenes"].back()["scene"], c.scene) << c.args[1];
     }
 }
 

@@ -109,7 +109,13 @@ void appSpot::onGui() {
         // The grow-in uses the units of the rectangle: quarter pixels only while pulsing.
         if (IconPulseON) gui.scaleAroundPivot({1 / kPulseUnits, 1 / kPulseUnits}, {0, 0});
         myGuiStyle.normalBackground = tempImage;
-        if (gui.button(rectIcon, "", myGuiStyle)) click();
+        // The picture pulses and grows in; the touch area stays the icon's own square, so that a
+        // tap that lasts longer than one pulse step is still a tap on the same button.
+        GuiStyle touchArea = myGuiStyle;
+        touchArea.normalBackground = nullptr;
+        touchArea.backgroundColor = {0, 0, 0, 0};
+        gui.drawTexture(rectIcon, myGuiStyle.normalBackground);
+        if (gui.button({rectIconX, rectIconY, rectIconSize, rectIconSize}, "", touchArea)) click();
         if (IconPulseON) gui.matrix = kept;
     }
     spinnerAndReload();

@@ -297,21 +297,25 @@ TEST(AppRun, AutopilotQuitLeavesTheWayAPlayerDoesAndEndsTheApp) {
     EXPECT_EQ(answers, std::vector<std::string>{"3"});
 }
 
-TEST(AppRun, ScreensOfTheMenusAppearInTheSummary) {
+TEST(AppRun, ScreensAndClicksOfTheMenusAppearInTheSummary) {
     TempDir dir;
     auto p = dir.path();
     // Back to the game from the background shows the resume picture; a tap on it goes on.
     writeFile(p / "away.txt", "2.0 pause\n3.0 resume\n4.0 tap 270 480\n");
     // The title's "more games" button, once the icons are in.
     writeFile(p / "more.txt", "5.0 tap 65 614\n");
+    // The app icon, at the left middle.
+    writeFile(p / "icon.txt", "5.0 tap 67 480\n");
     struct Case {
         std::vector<std::string> args;
         std::vector<std::string> screens;
         std::string scene;  // the last one loaded
+        size_t clicks = 0;
     };
     const Case cases[] = {
         {{"--scene", "game", "--input", (p / "away.txt").string()}, {"resume"}, "game"},
         {{"--input", (p / "more.txt").string()}, {"appList"}, "applist"},
+        {{"--input", (p / "icon.txt").string()}, {}, "game", 1},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--headless", "--no-render", "--seconds", "6", "--data-dir", (p / "data").string(),
@@ -321,9 +325,12 @@ TEST(AppRun, ScreensOfTheMenusAppearInTheSummary) {
         ASSERT_EQ(r.code, 0) << r.err;
         const nlohmann::json summary = readJson(p / "s.json");
         std::vector<std::string> screens;
-        for (const nlohmann::json& e : summary["screens"]) screens.push_back(e["screen"]);
+        for (const nlohmann::json& e : summary.value("screens", nlohmann::json::array())) screens.push_back(e["screen"]);
         EXPECT_EQ(screens, c.screens) << c.args[1];
         EXPECT_EQ(summary["scenes"].back()["scene"], c.scene) << c.args[1];
+        ASSERT_EQ(summary.value("clicks", nlohmann::json::array()).size(), c.clicks) << c.args[1];
+        for (const nlohmann::json& click : summary.value("clicks", nlohmann::json::array()))
+            EXPECT_EQ(click["url"], "market://details?id=" + click["item"].get<std::string>()) << click;
     }
 }
 

@@ -95,8 +95,13 @@ TEST_F(AppSpotTest, ATapOpensTheStorePageOnceThroughTheRedirect) {
     // The rectangle is in quarter pixels while the icon pulses.
     const vx::Rect r = spot.rectIcon;
     const vx::Vec2 centre{(r.x + r.width / 2) / 4, (r.y + r.height / 2) / 4};
-    w_.tap(centre);
-    w_.tap(centre);
+    // Two taps as a finger gives them, each longer than a pulse step.
+    for (int i = 0; i < 2; ++i) {
+        w_.touchDown(centre);
+        w_.runFrames(6);
+        w_.touchUp(centre);
+        w_.runFrames(1);
+    }
     ASSERT_TRUE(runPacedUntil([&] { return !w_->platform().openedUrls.empty(); }));
     w_.runFrames(30);
     EXPECT_EQ(w_->platform().openedUrls, std::vector<std::string>{"market://details?id=" + app});

@@ -48,11 +48,7 @@ void quitMenu::onGui() {
 
 void quitMenu::dialogGui() {
     createImage();
-    Gui& gui = world().gui();
-    gui.depth = setToFront;
-    swallowTouches();
-    drawPicture(imageBackground);
-    gui.color = {1, 1, 1, 0};
+    Gui& gui = drawDialog(imageBackground);
     const bool quit = gui.button(area(8, 68, 80, 56), "quit");
     const bool more = gui.button(area(88, 68, 80, 56), "more");
     const bool cancel = gui.button(area(168, 68, 81, 56), "cancel");

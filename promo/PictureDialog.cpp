@@ -103,4 +103,13 @@ void PictureDialog::swallowTouches() {
 
 void PictureDialog::drawPicture(const TexturePtr& picture) { world().gui().drawTexture(pictureRect(), picture); }
 
+Gui& PictureDialog::drawDialog(const TexturePtr& picture) {
+    Gui& gui = world().gui();
+    gui.depth = setToFront;
+    swallowTouches();
+    drawPicture(picture);
+    gui.color = {1, 1, 1, 0};
+    return gui;
+}
+
 }  // namespace vx

@@ -20,6 +20,7 @@
 namespace vx {
 
 class Camera;
+class Gui;
 class SceneObject;
 class UiInputReceiver;
 
@@ -70,6 +71,9 @@ protected:
     // areas: a touch beside them must not reach a button behind the dialog.
     void swallowTouches();
     void drawPicture(const TexturePtr& picture);
+    // At the dialog's depth: the touch swallower, the picture, and the GUI colour made
+    // transparent for the invisible touch areas drawn next.
+    Gui& drawDialog(const TexturePtr& picture);
 
 private:
     bool has200Class_;

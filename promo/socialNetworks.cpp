@@ -53,11 +53,7 @@ void socialNetworks::update() {
 void socialNetworks::onGui() {
     if (!socialActive) return;
     createImage();
-    Gui& gui = world().gui();
-    gui.depth = setToFront;
-    swallowTouches();
-    drawPicture(imageBackground);
-    gui.color = {1, 1, 1, 0};
+    Gui& gui = drawDialog(imageBackground);
     const bool facebook = gui.button(area(8, 7, 80, 56), "facebook");
     const bool twitter = gui.button(area(88, 7, 80, 56), "twitter");
     const bool youtube = gui.button(area(8, 68, 80, 56), "youtube");

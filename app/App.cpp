@@ -25,6 +25,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/systems/StandardSystems.h"
 #include "engine/time/Time.h"
+#include "menus/DeviceDateTime.h"
+#include "scenes/AutopilotQuit.h"
 #include "scenes/BuildList.h"
 #include "shell/SceneLoadReport.h"
 #include "server/EmbeddedServer.h"
@@ -69,6 +71,12 @@ std::string sceneNames(const World& world) {
     }
     return names;
 }
+
+// The local date a headless run's device starts at: 2026-01-01 00:00, as ticks.
+constexpr int64_t kHeadlessStartTicks = 639'028'224'000'000'000;
+
+// How long the way out of --autopilot-quit may take before the run counts as failed.
+constexpr double kWayOutSeconds = 60;
 
 // Makes the folder an output flag writes into (the file's parent, or the folder itself).
 bool makeFolder(const std::filesystem::path& folder, std::string& reason) {
@@ -233,6 +241,12 @@ int makeWorld(const Options& options, Session& s) {
         return 2;
     }
     world.setBuildList(scenes::makeBuildList({options.autopilot, options.slowDeviceLevel, options.birthYear}));
+    // Its device clock starts at a fixed date and follows the run's real time, so that the dates
+    // the rating dialogs store repeat from run to run.
+    if (s.headless)
+        DeviceDateTime::of(world).now = [&world] {
+            return kHeadlessStartTicks + static_cast<int64_t>(world.time().realtimeAsDouble() * kTicksPerSecond);
+        };
     SceneLoadReport::of(world);
 
     std::optional<int> scene = resolveScene(world, options.scene);
@@ -241,6 +255,7 @@ int makeWorld(const Options& options, Session& s) {
         return 2;
     }
     world.loadScene(*scene);
+    if (options.autopilotQuit) world.createObject("Autopilot Quit").addComponent<scenes::AutopilotQuit>().startAt = s.seconds;
     return 0;
 }
 
@@ -266,7 +281,10 @@ int setUp(const Options& options, Session& s) {
 
     World& world = *s.world;
     world.beforeInput = [&s](World& w) {
-        if (s.script) s.script->feed(w.input(), w.time().realtimeAsDouble(), w.platform().screenHeight);
+        if (!s.script) return;
+        const double now = w.time().realtimeAsDouble();
+        s.script->feed(w.input(), now, w.platform().screenHeight);
+        for (bool paused : s.script->takePauses(now)) w.platform().setPaused(paused);
     };
     s.display->attach(world);
     return 0;
@@ -313,7 +331,12 @@ LoopResult runLoop(const Options& options, Session& s) {
             nextShot += options.screenshotEvery;
         }
         if (world.platform().quitRequested()) break;
-        if (s.seconds > 0 && now + 1e-9 >= s.seconds) break;
+        if (s.seconds > 0 && now + 1e-9 >= s.seconds && !options.autopilotQuit) break;
+        if (options.autopilotQuit && now + 1e-9 >= s.seconds + kWayOutSeconds) {
+            say("the app did not quit within " + std::to_string(static_cast<int>(kWayOutSeconds)) + " s of leaving");
+            result.failed = true;
+            break;
+        }
     }
     result.wallSeconds = std::chrono::duration<double>(Wall::now() - wallStart).count();
     return result;

@@ -165,6 +165,8 @@ private:
             break;
         case SDL_KEYDOWN:
             if (SDL_IsTextInputActive() && editKey(world, e.key.keysym.sym)) break;
+            // F3 sends the app to the background and back, as a phone's home button would.
+            if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) world.platform().setPaused(!world.platform().paused());
             if (!e.key.repeat)
                 if (Key k = keyOf(e.key.keysym.sym); k != Key::None) in.keyDown(k);
             tiltKey(in, e.key.keysym.sym, true);

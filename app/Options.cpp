@@ -45,7 +45,9 @@ const char* usageText() {
            "  --no-render             with --headless: draw nothing at all (null renderer)\n"
            "  --seconds N             stop after N seconds (headless default: 10)\n"
            "  --autopilot             the game plays itself\n"
-           "  --size WxH              screen size in pixels, 16 to 16384 a side (default 540x960)\n"
+           "  --autopilot-quit        at the end of --seconds, leave the app: Back, quit, rating prompt,\n"
+           "                          post-roll, rate-it-now; the run ends when the app quits\n"
+           "  --size WxH              screen size in pixels (default 540x960)\n"
            "  --scene NAME|INDEX      scene to open (default: the first of the build list)\n"
            "  --seed N                seed of the random generator (default 1)\n"
            "  --input FILE            play a scripted input file\n"
@@ -77,6 +79,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         else if (a == "--headless") o.headless = true;
         else if (a == "--no-render") o.noRender = true;
         else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--autopilot-quit") o.autopilotQuit = true;
         else if (a == "--seconds") {
             if (!value(v) || !toDouble(v, o.seconds) || o.seconds <= 0) return fail("--seconds needs a positive number");
         } else if (a == "--size") {
@@ -125,6 +128,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.noRender && !o.headless) o.headless = true;
+    if (o.autopilotQuit && !o.headless && o.seconds <= 0) return fail("--autopilot-quit needs --seconds in a window");
     return {o, {}};
 }
 

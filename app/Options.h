@@ -11,6 +11,7 @@ struct Options {
     bool headless = false;
     bool noRender = false;
     bool autopilot = false;
+    bool autopilotQuit = false;  // at the end of --seconds, leave the app the way a player does
     double seconds = 0;  // 0: until the window closes (headless: 10 s)
     int width = 540, height = 960;
     std::string scene;   // name or index; empty: the first scene

@@ -12,6 +12,7 @@
 #include "engine/sdk/JavaBridge.h"
 #include "shell/GlobalVariables.h"
 #include "shell/OptimizeScreen.h"
+#include "shell/PostRollQuit.h"
 #include "shell/loadingActivityIndicator.h"
 #include "web/ServerHosts.h"
 
@@ -163,7 +164,8 @@ void CallJavaBridge::goOn() {
 void CallJavaBridge::QuitWait() {
     trace("CallJavaBridge: quit now");
     dieApp = true;
-    world().platform().quit();
+    // The rate-it-now dialog may still ask the player: the page then leaves the screen to it.
+    if (vx::quitApp(world())) stopGUI = true;
 }
 
 bool CallJavaBridge::IsPlayServicesAvailable() {

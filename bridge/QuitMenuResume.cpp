@@ -1,9 +1,13 @@
 #include "bridge/QuitMenuResume.h"
 
+#include "engine/core/SceneObject.h"
+#include "menus/quitMenu.h"
+
 namespace VorlaneBridge {
 
-// The quit menu is not part of this build yet: no object carries the flag, and a permission
-// request then simply leaves it alone.
-bool* doNotShowResume(vx::SceneObject&) { return nullptr; }
+bool* doNotShowResume(vx::SceneObject& quitMenu) {
+    auto* menu = quitMenu.getComponent<vx::quitMenu>();
+    return menu ? &menu->doNotShowResume : nullptr;
+}
 
 }  // namespace VorlaneBridge

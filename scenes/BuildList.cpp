@@ -1,5 +1,7 @@
 #include "scenes/BuildList.h"
 
+#include "engine/core/World.h"
+#include "scenes/AppListScene.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GalleryScene.h"
 #include "scenes/GameSceneLoad.h"
@@ -11,7 +13,8 @@ BuildList makeBuildList(const SceneOptions& options) {
     return {{"PrePostAd", [options](World& world) { buildPrePostAdScene(world, options); }},
             {"game", [options](World& world) { return loadGameScene(world, options.autopilot); }},
             {"demo", buildDemoScene},
-            {"gallery", buildGalleryScene}};
+            {"gallery", buildGalleryScene},
+            {"applist", [](World& world) { buildAppListScene(world, world.buildIndexOf("game")); }}};
 }
 
 }  // namespace vx::scenes

@@ -22,6 +22,7 @@
 #include "engine/ui/UiText.h"
 #include "game/SmoothFollow.h"
 #include "game/csVantorix.h"
+#include "scenes/MenuObjects.h"
 #include "scenes/PrePostAdScene.h"
 #include "shell/OptimizeScreen.h"
 
@@ -348,6 +349,7 @@ void buildGameScene(World& world, bool autopilot) {
     VorlaneConsent::buildSettingsScreen(
         world, [&world](std::string_view name) { return generatedPicture(world, name); },
         [target = ref(game)] { return target && target->phase() == GamePhase::Title; });
+    buildMenuObjects(world, game, {0, world.buildIndexOf("applist")});
 }
 
 }  // namespace vx::scenes

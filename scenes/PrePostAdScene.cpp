@@ -26,6 +26,7 @@
 #include "game/VLExplode.h"
 #include "scenes/BuildList.h"
 #include "scenes/GameScene.h"
+#include "scenes/RatingDialogs.h"
 #include "shell/About.h"
 #include "shell/ChangeLogo.h"
 #include "shell/CheckOptimization.h"
@@ -243,6 +244,8 @@ void buildPrePostAdScene(World& world, const SceneOptions& options) {
     addOptimizer(world, options.slowDeviceLevel);
     addSidePlanes(world);
     addUndergroundPresets(world);
+    // Leaving the game, the post-roll asks for a rating once per installation.
+    buildRateItNow(world, nullptr);
 }
 
 }  // namespace vx::scenes

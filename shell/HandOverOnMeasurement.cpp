@@ -5,6 +5,7 @@
 #include "engine/prefs/Prefs.h"
 #include "shell/GlobalVariables.h"
 #include "shell/OptimizeScreen.h"
+#include "shell/PostRollQuit.h"
 #include "shell/loadingActivityIndicator.h"
 
 namespace vx {
@@ -31,7 +32,7 @@ void HandOverOnMeasurement::update() {
     if (wentOn_) return;
     if (identity.prePostAd == "postad") {
         wentOn_ = true;
-        world().platform().quit();
+        quitApp(world());
         return;
     }
     if (useOptimizer && !OptimizeScreen::async(world())) return;

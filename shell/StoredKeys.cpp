@@ -16,6 +16,13 @@ const std::vector<std::string_view>& frameworkStoredKeys() {
         "VLGDPRset",
         "VLmyAgeSelection",
         "VorlaneUndergroundValuesSetted",
+        "vlStartTime",
+        "vlstars",
+        "vlratingNoMoreSession",
+        "vlratingtries",
+        "posrater",
+        "vlstarsalreadydone",
+        "vlRatingPostad",
     };
     return keys;
 }

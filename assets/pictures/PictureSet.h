@@ -23,7 +23,12 @@ std::vector<Picture> skyPictures();    // game/: sky, gradients, clouds, sun, mo
 std::vector<Picture> shellPictures();  // ui/: banners, pages, icons and buttons of the framework
 std::vector<Picture> chainPictures();  // ui/ and _VorlaneBasic/pp/: the start-up chain
 std::vector<Picture> startScenePictures();  // ui/: logos, loading spinner, side decorations
+std::vector<Picture> promoPictures();  // ui/: quit menu, resume, social menu, menu icons, rating dialogs
 std::vector<Picture> allPictures();
+
+// A store icon for a promoted app or shop offer, drawn from its package name (the demo server's
+// icons are made with it).
+void storeIcon(Canvas& canvas, std::string_view name);
 
 TexturePtr paint(const Picture& picture, TextEngine* text);
 

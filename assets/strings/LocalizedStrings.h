@@ -21,6 +21,9 @@
 namespace vx::strings {
 
 inline constexpr std::string_view kHindiRow = "Hindi";
+// The rating prompt's pre-made right-to-left labels have a row for Persian too, which a device
+// shows by its locale code ("per" or "fas"), as there is no system language for it.
+inline constexpr std::string_view kPersianRow = "Persian";
 
 // The row key of a language: its system-language name.
 std::string rowKey(SystemLanguage language);

@@ -41,6 +41,8 @@ struct LineParser {
 };
 
 constexpr double kTapLength = 0.05;
+// A line is due in the frame whose time reaches it, rounding included.
+constexpr double kEpsilon = 1e-5;
 
 }  // namespace
 
@@ -122,6 +124,9 @@ std::optional<InputScript> InputScript::parse(std::string_view text, InputScript
             ok = p.count(5) && p.number(2, x) && p.number(3, y) && p.number(4, z);
             if (ok) add(t, {InputEventKind::Acceleration, 0, {}, Key::None,
                             {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}});
+        } else if (cmd == "pause" || cmd == "resume") {
+            ok = p.count(2);
+            if (ok) script.pauses_.push_back({t, cmd == "pause"});
         } else {
             return fail("unknown command '" + std::string(cmd) + "'");
         }
@@ -129,16 +134,23 @@ std::optional<InputScript> InputScript::parse(std::string_view text, InputScript
     }
     std::stable_sort(script.events_.begin(), script.events_.end(),
                      [](const TimedInput& a, const TimedInput& b) { return a.time < b.time; });
+    std::stable_sort(script.pauses_.begin(), script.pauses_.end(),
+                     [](const TimedPause& a, const TimedPause& b) { return a.time < b.time; });
     return script;
 }
 
 void InputScript::feed(Input& input, double now, int screenHeight) {
-    constexpr double kEpsilon = 1e-5;
     while (next_ < events_.size() && events_[next_].time <= now + kEpsilon) {
         InputEvent e = events_[next_++].event;
         e.position.y = static_cast<float>(screenHeight) - e.position.y;
         input.push(e);
     }
+}
+
+std::vector<bool> InputScript::takePauses(double now) {
+    std::vector<bool> due;
+    while (nextPause_ < pauses_.size() && pauses_[nextPause_].time <= now + kEpsilon) due.push_back(pauses_[nextPause_++].paused);
+    return due;
 }
 
 void InputRecorder::record(const Input& input, double now, int screenHeight) {

@@ -7,6 +7,7 @@
 //   3.00 down 100 100 [finger]     also: move X Y [finger], up X Y [finger]
 //   4.00 key space                 down, then up 0.05 s later; also: keydown NAME, keyup NAME
 //   5.00 tilt 0.3 0 -1             accelerometer reading
+//   6.00 pause                     the app goes to the background; 7.00 resume: it comes back
 //
 // Times are seconds of real time since start-up. A recorded session is written in the same
 // form (down/move/up/keydown/keyup/tilt), so a recording replays as a script.
@@ -38,12 +39,21 @@ public:
     // Queues every event whose time has come. screenHeight turns top-left positions into
     // the touch space (origin bottom-left).
     void feed(Input& input, double now, int screenHeight);
-    bool finished() const { return next_ >= events_.size(); }
+    // The pause changes (true: to the background) whose time has come, in order.
+    std::vector<bool> takePauses(double now);
+    bool finished() const { return next_ >= events_.size() && nextPause_ >= pauses_.size(); }
     const std::vector<TimedInput>& events() const { return events_; }
 
 private:
+    struct TimedPause {
+        double time = 0;
+        bool paused = false;
+    };
+
     std::vector<TimedInput> events_;
     size_t next_ = 0;
+    std::vector<TimedPause> pauses_;
+    size_t nextPause_ = 0;
 };
 
 // Writes what the input applied each frame as script lines.

@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +22,8 @@
 #include "app/Options.h"
 #include "app/Summary.h"
 #include "engine/gfx/Texture.h"
+#include "server/FormFields.h"
+#include "server/SqliteEventStore.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -58,6 +63,43 @@ RunResult runApp(const std::vector<std::string>& args, const std::filesystem::pa
     return r;
 }
 
+// The maker's server as its own process on a free port, with its event store in `db`.
+struct ServerProcess {
+    pid_t pid = -1;
+    std::string url;
+
+    explicit ServerProcess(const std::filesystem::path& db) {
+        std::vector<std::string> args = {VX_SERVER_BINARY, "--content", VX_SERVER_CONTENT_DIR, "--listen", "127.0.0.1:0",
+                                         "--db", db.string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int ends[2];
+        if (pipe(ends) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, ends[0]);
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(ends[1]);
+        std::string line;
+        char c = 0;
+        while (read(ends[0], &c, 1) == 1 && c != '\n') line += c;
+        close(ends[0]);
+        const std::string prefix = "listening on ";
+        if (line.rfind(prefix, 0) == 0) url = "http://" + line.substr(prefix.size());
+    }
+    // Stops the server, which writes out its event store first.
+    void stop() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    ~ServerProcess() { stop(); }
+};
+
 nlohmann::json readJson(const std::filesystem::path& p) {
     std::ifstream in(p);
     return nlohmann::json::parse(in);
@@ -79,6 +121,7 @@ TEST(AppOptions, BadFlagsNameTheProblem) {
         {{"--size", "540x20000"}, "each side from 16 to 16384 pixels"},
         {{"--seed", "x"}, "--seed"},
         {{"--screenshot-every", "1"}, "directory"},
+        {{"--autopilot-quit"}, "--autopilot-quit needs --seconds"},
         {{"--slow-device", "5"}, "--slow-device needs a level from 1 to 4"},
         {{"--slow-device", "0"}, "--slow-device"},
         {{"--slow-device"}, "--slow-device"},
@@ -291,6 +334,91 @@ TEST(AppRun, TenMinutesOfAutopilotPlaySeveralConsistentRuns) {
     float committed = s["game"]["bests"]["m_distanceRun"].get<float>();
     EXPECT_LE(committed, bestDistance);
     EXPECT_GT(committed, 0);
+}
+
+TEST(AppRun, AutopilotQuitLeavesTheWayAPlayerDoesAndEndsTheApp) {
+    TempDir dir;
+    auto p = dir.path();
+    ServerProcess server(p / "events.sqlite");
+    ASSERT_FALSE(server.url.empty());
+    RunResult r = runApp({"--headless", "--no-render", "--autopilot", "--autopilot-quit", "--seconds", "8", "--server",
+                          server.url, "--data-dir", (p / "data").string(), "--summary", (p / "s.json").string()},
+                         p);
+    ASSERT_EQ(r.code, 0) << r.err;
+    nlohmann::json s = readJson(p / "s.json");
+    std::vector<std::string> screens;
+    for (const nlohmann::json& e : s["screens"]) {
+        screens.push_back(e["screen"]);
+        EXPECT_FALSE(e["closed"].is_null()) << e;
+    }
+    // A first start passes the gate and the consent; leaving goes through the post-roll page.
+    EXPECT_EQ(screens,
+              (std::vector<std::string>{"ageGate", "consent", "quitMenu", "ratingPrompt", "postroll", "rateItNow"}));
+    // Leaving loads the start scene again, as the post-roll, which quits the app.
+    EXPECT_EQ(s["scenes"].back()["scene"], "PrePostAd");
+    EXPECT_LT(s["gameSeconds"].get<double>(), 8 + 30);
+    EXPECT_EQ(s["stored"]["vlRatingPostad"], 1);
+    EXPECT_EQ(s["stored"]["vlstars"], 4);
+    EXPECT_EQ(s["stored"]["vlratingtries"], 1);
+
+    server.stop();
+    server::SqliteEventStore events(p / "events.sqlite");
+    std::vector<std::string> answers;
+    for (const server::Event& e : events.events("/android/ad/feedback/rating.pl"))
+        answers.push_back(server::fieldValue(e.fields, "stars").value_or("-"));
+    // The prompt's three stars and OK: the rating log carries the stars given.
+    EXPECT_EQ(answers, std::vector<std::string>{"3"});
+}
+
+TEST(AppRun, ScreensAndClicksOfTheMenusAppearInTheSummary) {
+    TempDir dir;
+    auto p = dir.path();
+    // Back to the game from the background shows the resume picture; a tap on it goes on.
+    writeFile(p / "away.txt", "2.0 pause\n3.0 resume\n4.0 tap 270 480\n");
+    // A later start: the pre-roll page, closed at its top right corner; then the title's "more
+    // games" button, once the icons are in.
+    writeFile(p / "more.txt", "1.0 tap 525 15\n5.0 tap 65 614\n");
+    // The app icon, at the left middle.
+    writeFile(p / "icon.txt", "1.0 tap 525 15\n5.0 tap 67 480\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> screens;
+        std::string scene;  // the last one loaded
+        size_t clicks = 0;
+    };
+    const Case cases[] = {
+        {{"--scene", "game", "--input", (p / "away.txt").string()}, {"resume"}, "game"},
+        {{"--input", (p / "more.txt").string()}, {"preroll", "appList"}, "applist"},
+        {{"--input", (p / "icon.txt").string()}, {"preroll"}, "game", 1},
+    };
+    std::filesystem::create_directories(p / "data");
+    for (const Case& c : cases) {
+        // The gate answered on an earlier start.
+        writeFile(p / "data" / "prefs.json",
+                  R"({"float": {}, "int": {"VLAVerification": 1990, "VLmyAgeSelection": 1990, "VLGDPRset": 1}, "string": {}})");
+        std::vector<std::string> args = {"--headless", "--no-render", "--seconds", "6", "--data-dir", (p / "data").string(),
+                                         "--summary", (p / "s.json").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult r = runApp(args, p);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const nlohmann::json summary = readJson(p / "s.json");
+        std::vector<std::string> screens;
+        for (const nlohmann::json& e : summary.value("screens", nlohmann::json::array())) screens.push_back(e["screen"]);
+        EXPECT_EQ(screens, c.screens) << c.args[1];
+        EXPECT_EQ(summary["scenes"].back()["scene"], c.scene) << c.args[1];
+        ASSERT_EQ(summary.value("clicks", nlohmann::json::array()).size(), c.clicks) << c.args[1];
+        for (const nlohmann::json& click : summary.value("clicks", nlohmann::json::array()))
+            EXPECT_EQ(click["url"], "market://details?id=" + click["item"].get<std::string>()) << click;
+    }
+}
+
+TEST(AppRun, AWayOutThatNeverEndsTheAppFails) {
+    TempDir dir;
+    RunResult r = runApp({"--headless", "--no-render", "--scene", "demo", "--autopilot-quit", "--seconds", "1",
+                          "--data-dir", (dir.path() / "data").string()},
+                         dir.path());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("did not quit"), std::string::npos) << r.err;
 }
 
 // How sharp a picture is: the share of neighbouring pixels that differ by more than half the

@@ -56,7 +56,7 @@ TEST(ChainScenesTest, TheTitleScreensGearLeadsToTheWithdrawalAndTheGateAsksAgain
 
 // The way out of the game enters the start scene again while the global object lives: the
 // post-roll page comes up (offline, from the cache), and its close button quits the app.
-TEST(ChainScenesTest, TheStartSceneEnteredAgainShowsThePostRollPageWhoseCloseButtonQuits) {
+TEST(ChainScenesTest, TheStartSceneEnteredAgainShowsThePostRollPageWhoseCloseButtonLeavesToRateItNow) {
     test::TestWorld w{{.standardSystems = true}};
     w->prefs().setInt("VLAVerification", 1990);
     w->prefs().setInt("VLGDPRset", 1);
@@ -85,7 +85,10 @@ TEST(ChainScenesTest, TheStartSceneEnteredAgainShowsThePostRollPageWhoseCloseBut
         if (c.texture && c.texture == bridge->exitButton) close = c.rect;
     ASSERT_GT(close.width, 0) << "the close button is drawn";
     w.tap({close.x + close.width / 2, close.y + close.height / 2});
-    EXPECT_TRUE(w->platform().quitRequested());
+    // On a first installation the rate-it-now dialog takes the quit over and asks once.
+    w.runFrames(2);
+    EXPECT_TRUE(ScreenReport::of(w.world()).isOpen("rateItNow"));
+    EXPECT_FALSE(w->platform().quitRequested());
 }
 
 // The autopilot answers the gate as a player would, for years on either side of where the

@@ -55,7 +55,7 @@ std::string missingCodePoints(const std::string& text, const ShapedLine& shaped)
     return out;
 }
 
-bool runsRightToLeft(std::string_view row) { return row == "Arabic" || row == "Hebrew"; }
+bool runsRightToLeft(std::string_view row) { return row == "Arabic" || row == "Hebrew" || row == kPersianRow; }
 
 class AllStringsShape : public ::testing::Test {
 protected:

@@ -73,6 +73,21 @@ TEST(InputScript, ParsesEveryCommandAndFeedsByTime) {
     EXPECT_TRUE(s->finished());
 }
 
+TEST(InputScript, PauseLinesComeDueInTimeOrderApartFromTheInput) {
+    InputScriptError err;
+    auto s = InputScript::parse("2 pause\n2.5 key space\n3 resume\n", &err);
+    ASSERT_TRUE(s.has_value()) << err.message;
+    EXPECT_EQ(s->events().size(), 2u);
+    EXPECT_TRUE(s->takePauses(1.99).empty());
+    EXPECT_EQ(s->takePauses(2.0), std::vector<bool>{true});
+    EXPECT_FALSE(s->finished());
+    EXPECT_EQ(s->takePauses(5.0), std::vector<bool>{false});
+    EXPECT_TRUE(s->takePauses(6.0).empty());
+    Input in;
+    s->feed(in, 5.0, 960);
+    EXPECT_TRUE(s->finished());
+}
+
 TEST(InputScript, ErrorsNameTheLine) {
     struct Case {
         const char* text;
@@ -88,6 +103,7 @@ TEST(InputScript, ErrorsNameTheLine) {
         {"-1 tap 1 2\n", 1, "negative"},
         {"1.0 tap 1 2\n# a note\n2.5 key space\n2.0 tap 3 4\n", 4,
          "time 2.0 comes before 2.5 on line 3: lines must be in time order"},
+        {"1 pause\n2 resume now\n", 2, "arguments"},
     };
     for (const Case& c : cases) {
         InputScriptError err;

@@ -54,10 +54,14 @@ void csVantorix::update() {
     CameraSetNew = true;
 }
 
-void csVantorix::followRunnerWithCamera() {
+SmoothFollow* csVantorix::followCamera() {
     if (!myCameraSmoothFollow)
         if (SceneObject* cam = mainCameraObject()) myCameraSmoothFollow = ref(cam->getComponent<SmoothFollow>());
-    SmoothFollow* follow = myCameraSmoothFollow.get();
+    return myCameraSmoothFollow.get();
+}
+
+void csVantorix::followRunnerWithCamera() {
+    SmoothFollow* follow = followCamera();
     if (!follow) return;
     if (!CameraSetNew && m_player) {
         for (SceneObject* child : m_player->children()) {
@@ -71,9 +75,7 @@ void csVantorix::followRunnerWithCamera() {
 }
 
 void csVantorix::aimCameraAtFirstCell() {
-    if (!myCameraSmoothFollow)
-        if (SceneObject* cam = mainCameraObject()) myCameraSmoothFollow = ref(cam->getComponent<SmoothFollow>());
-    SmoothFollow* follow = myCameraSmoothFollow.get();
+    SmoothFollow* follow = followCamera();
     if (!follow || m_cells.empty()) return;
     follow->target = m_cells.front()->CellModel;
     follow->targetCube = m_cells.front()->CellModel;

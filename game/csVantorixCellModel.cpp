@@ -2,6 +2,7 @@
 // cell's type, heading, theme and neighbours.
 #include "engine/core/World.h"
 #include "engine/pool/Pool.h"
+#include "game/CellHeading.h"
 #include "game/csVantorix.h"
 
 namespace vx {
@@ -34,8 +35,6 @@ float ledgeYaw(enCellDir dir, bool left) {
     return table[static_cast<int>(dir)][left ? 0 : 1];
 }
 
-bool crossways(enCellDir dir) { return dir == enCellDir::East || dir == enCellDir::West; }
-
 }  // namespace
 
 void csVantorix::CreateCellModel(const CellPtr& cell) {
@@ -49,20 +48,20 @@ void csVantorix::CreateCellModel(const CellPtr& cell) {
             const Prefab& straight = bridge ? m_Bridge_ITile : m_ITile;
             const Prefab& corner = bridge ? m_Bridge_LTile : m_LTile;
             if (dir == enCellDir::North) {
-                if (c.NeighbourS.lock()) choice = {straight, 0};
-                if (c.NeighbourW.lock()) choice = {corner, 0};
-                if (c.NeighbourE.lock()) choice = {corner, 90};
+                if (c.neighbour(enCellDir::South)) choice = {straight, 0};
+                if (c.neighbour(enCellDir::West)) choice = {corner, 0};
+                if (c.neighbour(enCellDir::East)) choice = {corner, 90};
             } else if (dir == enCellDir::East) {
-                if (c.NeighbourW.lock()) choice = {straight, 90};
-                if (c.NeighbourS.lock()) choice = {corner, 180};
+                if (c.neighbour(enCellDir::West)) choice = {straight, 90};
+                if (c.neighbour(enCellDir::South)) choice = {corner, 180};
             } else if (dir == enCellDir::West) {
-                if (c.NeighbourE.lock()) choice = {straight, 270};
-                if (c.NeighbourS.lock()) choice = {corner, 270};
+                if (c.neighbour(enCellDir::East)) choice = {straight, 270};
+                if (c.neighbour(enCellDir::South)) choice = {corner, 270};
             }
             break;
         }
         case enCellType::JumpGap: {
-            CellPtr n = crossways(dir) ? c.NeighbourE.lock() : c.NeighbourN.lock();
+            CellPtr n = c.neighbour(crossways(dir) ? enCellDir::East : enCellDir::North);
             bool nextBridge = n ? n->CellTheme == enCellTheme::Bridge : bridge;
             int column = bridge ? (nextBridge ? 0 : 1) : (nextBridge ? 3 : 2);
             bool sameTheme = column == 0 || column == 2;

@@ -10,10 +10,11 @@
 namespace vx {
 
 namespace {
-constexpr float kPageDropSpeed = 1600;      // pixels per second while a page drops in
-constexpr float kCountdownStart = 15;       // the countdown runs from 15 to 19 s
-constexpr float kCountdownEnd = 19;
-constexpr float kRetryCountdownStart = 15;  // the retry jumps straight to the countdown
+constexpr float kPageDropSpeed = 1600;  // pixels per second while a page drops in
+// The countdown shows 3, 2, 1 and go for a second each, from 15 to 19 s of the phase's clock;
+// a retry starts its clock at the countdown.
+constexpr float kCountdownStart = 15;
+constexpr float kCountdownEnd = kCountdownStart + 4;
 }  // namespace
 
 void csVantorix::onGui() {
@@ -38,8 +39,7 @@ bool csVantorix::invisibleButton(const char* caption) {
 }
 
 void csVantorix::handleTitleScreen() {
-    if (!AdButtonsActivated) setCrossPromotionButtons(true);
-    AdButtonsActivated = true;
+    setCrossPromotion(true);
     Gui& g = world().gui();
     if (start_4)
         g.drawTexture({0, 0, static_cast<float>(g.screenWidth()), static_cast<float>(g.screenHeight())}, start_4,
@@ -59,19 +59,19 @@ void csVantorix::drawPage(const TexturePtr& page, float slideOffset) {
 }
 
 void csVantorix::drawCountdown(float t) {
+    const TexturePtr* images[] = {&count_3, &count_2, &count_1, &count_go};
     const TexturePtr* image = nullptr;
-    if (t > 15 && t < 16) image = &count_3;
-    else if (t > 16 && t < 17) image = &count_2;
-    else if (t > 17 && t < 18) image = &count_1;
-    else if (t > 18 && t < 19) image = &count_go;
+    for (int i = 0; i < 4; ++i) {
+        const float from = kCountdownStart + static_cast<float>(i);
+        if (t > from && t < from + 1) image = images[i];
+    }
     if (!image || !*image) return;
     Rect r{700 * GUIsF.y, 700 * GUIsF.x, 500 * GUIsF.y, 500 * GUIsF.x};
     world().gui().drawTexture(r, *image, ScaleMode::ScaleToFit, false);
 }
 
 void csVantorix::handleTutorial() {
-    if (!AdButtonsActivated) setCrossPromotionButtons(true);
-    AdButtonsActivated = true;
+    setCrossPromotion(true);
 
     float t0 = m_resetTimer;
     float offset = std::min(t0 <= 1.2f ? t0 * kPageDropSpeed - kPageDropSpeed : 0.0f, 0.0f);
@@ -112,13 +112,11 @@ void csVantorix::startFirstRun() {
 void csVantorix::handleRunningGui() {
     drawRunningHud();
     if (playPanel) playPanel->setActive(true);
-    if (AdButtonsActivated) setCrossPromotionButtons(false);
-    AdButtonsActivated = false;
+    setCrossPromotion(false);
 }
 
 void csVantorix::handleDeadGui() {
-    if (!AdButtonsActivated) setCrossPromotionButtons(true);
-    AdButtonsActivated = true;
+    setCrossPromotion(true);
     m_resetTimer += world().time().deltaTime();
     if (m_resetTimer <= showTimeEndGame) {
         enterPhase(GamePhase::EndDelay);
@@ -138,7 +136,7 @@ void csVantorix::handleDeadGui() {
     if (tryagainButtonPressed) {
         enterPhase(GamePhase::RetryCountdown);
         float t = m_resetTimer;
-        if (t > 15 && t < 16) {
+        if (t > kCountdownStart && t < kCountdownStart + 1) {
             m_dieReason.clear();
             if (panel) panel->setActive(false);
         }
@@ -171,7 +169,7 @@ void csVantorix::OnTryAgainButtonPressed() {
     DestroyAllCells();
     resetAndDespawnRagdoll();
     CreateCells();
-    m_resetTimer = kRetryCountdownStart;
+    m_resetTimer = kCountdownStart;
     resetSkyTime();
 }
 
@@ -204,7 +202,9 @@ void csVantorix::resetSkyTime() {
     if (auto* sky = weatherSphere->getComponentInChildren<MobileSkySystem>(true)) sky->setTime();
 }
 
-void csVantorix::setCrossPromotionButtons(bool enabled) {
+void csVantorix::setCrossPromotion(bool enabled) {
+    if (AdButtonsActivated == enabled) return;
+    AdButtonsActivated = enabled;
     // The button objects carry only their promotion component, so switching the object's
     // components switches exactly that one.
     auto setAll = [enabled](SceneObject* o) {

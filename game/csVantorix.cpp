@@ -20,9 +20,7 @@ csVantorix::csVantorix() {
 }
 
 void csVantorix::awake() {
-    sWidth = static_cast<float>(world().platform().screenWidth);
-    sHeigth = static_cast<float>(world().platform().screenHeight);
-    GUIsF = {sHeigth / 1920.0f, sWidth / 1920.0f, 1};
+    readScreenSize();
     if (planeObject) waterPlane = ref(world().instantiate(planeObject));
     if (weatherObject) weatherSphere = ref(world().instantiate(weatherObject));
     findHudWidgets();
@@ -36,7 +34,18 @@ void csVantorix::start() {
     CreateCells();
 }
 
+void csVantorix::readScreenSize() {
+    const Platform& platform = world().platform();
+    const float w = static_cast<float>(platform.screenWidth), h = static_cast<float>(platform.screenHeight);
+    if (w == sWidth && h == sHeigth) return;
+    sWidth = w;
+    sHeigth = h;
+    GUIsF = {sHeigth / 1920.0f, sWidth / 1920.0f, 1};
+}
+
 void csVantorix::update() {
+    // A resized window (or a rotated phone) lays the GUI and the swipe distances out anew.
+    readScreenSize();
     UpdatePlayer();
     checkSwipe();
     if (!m_player || !m_player_stat) {

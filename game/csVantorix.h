@@ -272,6 +272,7 @@ public:
 
 private:
     // Flow and GUI phases
+    void readScreenSize();
     void handleTitleScreen();
     void handleTutorial();
     void handleRunningGui();

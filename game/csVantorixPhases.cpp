@@ -18,6 +18,7 @@ constexpr float kCountdownEnd = kCountdownStart + 4;
 }  // namespace
 
 void csVantorix::onGui() {
+    readScreenSize();
     world().gui().skin.label.alignment = TextAnchor::UpperCenter;
     if (startMenu && !startButtonPressed)
         handleTitleScreen();
@@ -55,7 +56,7 @@ void csVantorix::drawPage(const TexturePtr& page, float slideOffset) {
     Gui& g = world().gui();
     Rect r{20 * GUIsF.y, (slideOffset + 20) * GUIsF.x, static_cast<float>(g.screenWidth()) - 40 * GUIsF.y,
            static_cast<float>(g.screenHeight()) - 200 * GUIsF.x};
-    g.drawTexture(r, page, ScaleMode::ScaleToFit, false);
+    g.drawTexture(r, page, ScaleMode::ScaleToFit);
 }
 
 void csVantorix::drawCountdown(float t) {
@@ -67,7 +68,7 @@ void csVantorix::drawCountdown(float t) {
     }
     if (!image || !*image) return;
     Rect r{700 * GUIsF.y, 700 * GUIsF.x, 500 * GUIsF.y, 500 * GUIsF.x};
-    world().gui().drawTexture(r, *image, ScaleMode::ScaleToFit, false);
+    world().gui().drawTexture(r, *image, ScaleMode::ScaleToFit);
 }
 
 void csVantorix::handleTutorial() {
@@ -122,6 +123,8 @@ void csVantorix::handleDeadGui() {
         enterPhase(GamePhase::EndDelay);
         return;
     }
+    // The running HUD's figures would only repeat the end panel's, and go stale behind it.
+    if (playPanel) playPanel->setActive(false);
     showEndPanel(!tryagainButtonPressed);
     if (!tryagainButtonPressed) {
         enterPhase(GamePhase::EndPanel);

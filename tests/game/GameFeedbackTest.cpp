@@ -35,7 +35,7 @@ struct FeedbackScene {
 };
 
 TEST(GameFeedback, ACoinPickupPopsItsPointsAndPulsesTheCoinFigure) {
-    FeedbackScene f({.enemies = false, .bonuses = false, .mines = false});
+    FeedbackScene f({.enemies = false, .bonuses = false, .mines = false, .configure = {}});
     GameScene& s = f.s;
     s.startRun();
     s.w.runFrames(2);

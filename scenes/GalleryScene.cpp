@@ -191,6 +191,7 @@ private:
             Exhibit& e = exhibits[page.exhibits[k]];
             const Vec3 slot{(static_cast<float>(col) - static_cast<float>(cols - 1) / 2) * s, 0,
                             (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * depth};
+            slotX_[k] = slot.x;
             SceneObject& made = world().instantiate(e.prefab, slot, Quat::euler(0, 200, 0));
             e.instance = ref(made);
             // An effect has no mesh to measure: it gets the room of a small model.
@@ -233,21 +234,24 @@ private:
         fits(far);
     }
 
-    // Each label under its model's front edge, as wide as its column is on screen at that depth.
+    // Each label under its model's front edge, as wide as its column is on screen at that depth
+    // and kept inside the screen.
     void drawModelLabels(Gui& gui, float w, float h) {
         Camera* camera = Camera::main(world());
         if (!camera) return;
         const ModelPage& page = modelPages[static_cast<size_t>(page_)];
         for (size_t k = 0; k < page.exhibits.size(); ++k) {
             const Exhibit& e = exhibits[page.exhibits[k]];
-            const Vec3 front{boxes_[k].center.x, boxes_[k].min().y, boxes_[k].min().z};
+            const Vec3 front{slotX_[k], boxes_[k].min().y, boxes_[k].min().z};
             const Vec3 v = camera->worldToViewportPoint(front, w / h);
             const Vec3 left = camera->worldToViewportPoint(front - Vec3{page.spacing / 2, 0, 0}, w / h);
             const Vec3 right = camera->worldToViewportPoint(front + Vec3{page.spacing / 2, 0, 0}, w / h);
             if (v.z <= 0) continue;
-            const float width = (right.x - left.x) * w * 0.95f;
+            const float width = std::min((right.x - left.x) * 0.95f, 1.0f) * w;
+            const float x = std::clamp(v.x * w - width / 2, 0.0f, w - width);
+            const float y = std::min((1 - v.y) * h + h * 0.005f, h * 0.92f);
             const GuiStyle style = fittedLabel(gui.skin.label, e.label, width, h / 48);
-            gui.label({v.x * w - width / 2, (1 - v.y) * h + h * 0.005f, width, h * 0.08f}, e.label, style);
+            gui.label({x, y, width, h * 0.08f}, e.label, style);
         }
     }
 
@@ -276,7 +280,8 @@ private:
     int page_ = 0;
     float elapsed_ = 0;
     float shownAspect_ = 0;
-    Bounds boxes_[kModelsPerPage];  // the shown models' world boxes as placed
+    Bounds boxes_[kModelsPerPage];
+    float slotX_[kModelsPerPage] = {};  // the columns' centres  // the shown models' world boxes as placed
     TexturePtr backdrop_;
 };
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,17 +13,11 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/ui/UiSystem.h"
 #include "scenes/GalleryScene.h"
+#include "tests/game/ScreenShapes.h"
 #include "tests/support/TestWorld.h"
 
 namespace vx::test {
 namespace {
-
-struct Shape {
-    const char* name;
-    int width, height;
-};
-
-void PrintTo(const Shape& s, std::ostream* out) { *out << s.name << " " << s.width << "x" << s.height; }
 
 class GalleryOnScreen : public ::testing::TestWithParam<Shape> {
 protected:
@@ -136,9 +129,7 @@ TEST_P(GalleryOnScreen, ColourMarkupIsDrawnAsColour) {
     EXPECT_TRUE(found) << "the consent text's coloured link is on a page";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, GalleryOnScreen,
-                         ::testing::Values(Shape{"phone", 540, 960}, Shape{"landscape", 1280, 720}, Shape{"tablet", 2048, 1536}),
-                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, GalleryOnScreen, screenShapes(), shapeName);
 
 }  // namespace
 }  // namespace vx::test

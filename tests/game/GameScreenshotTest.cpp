@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,17 +20,11 @@
 #include "engine/ui/UiText.h"
 #include "game/csVantorix.h"
 #include "scenes/GameScene.h"
+#include "tests/game/ScreenShapes.h"
 #include "tests/support/TestWorld.h"
 
 namespace vx::test {
 namespace {
-
-struct Shape {
-    const char* name;
-    int width, height;
-};
-
-void PrintTo(const Shape& s, std::ostream* out) { *out << s.name << " " << s.width << "x" << s.height; }
 
 float difference(Color a, Color b) {
     return (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b)) / 3;
@@ -195,13 +188,7 @@ TEST_P(GameOnScreen, HudPlatesAreDisjointLabelledAndHoldTheirFigures) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, GameOnScreen,
-                         ::testing::Values(Shape{"Phone", 540, 960}, Shape{"Landscape", 1280, 720},
-                                           Shape{"Tablet", 2048, 1536}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             return std::string(info.param.name) + std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, GameOnScreen, screenShapes(), shapeName);
 
 }  // namespace
 }  // namespace vx::test

@@ -26,6 +26,9 @@ struct CellHeading {
     unsigned archClear;  // the sides (bits of sideBit) that must have no neighbour for an arch
     // The spin an enemy hit while sliding gets: slideTorque + slideTorquePerUpForce × enemyUpForce.
     Vec3 slideTorque, slideTorquePerUpForce;
+    // The coin lane on a right ledge (a left ledge takes the other side); 0 leaves the lane drawn.
+    int ledgeLane;
+    Vec3 arcLead;  // where a coin arc over a jump starts, from the row's place, in fifths of a cell
 };
 
 // East-west cells: their models turn 90°, their sideways offsets lie on z.

@@ -1,5 +1,7 @@
 // The ground model of a cell: which template, at which rotation about the vertical, by the
 // cell's type, heading, theme and neighbours.
+#include <array>
+
 #include "engine/core/World.h"
 #include "engine/pool/Pool.h"
 #include "game/CellHeading.h"
@@ -30,6 +32,26 @@ float gapYaw(enCellDir dir, int column) {
     return table[static_cast<int>(dir)][column];
 }
 
+// A run cell's tile by the side it links through, checked in order (a later link wins): a
+// straight tile for a link behind it, a corner for a link at a side. "NorthSouth" links
+// nowhere and fills the rows; the zigzag never runs south, so South has no tile.
+struct RunLink {
+    enCellDir side;
+    bool corner;
+    float yaw;
+};
+
+const std::array<RunLink, 3>& runLinks(enCellDir dir) {
+    constexpr enCellDir none = enCellDir::NorthSouth;
+    static constexpr std::array<std::array<RunLink, 3>, 4> table{{
+        {{{enCellDir::South, false, 0}, {enCellDir::West, true, 0}, {enCellDir::East, true, 90}}},  // North
+        {{{enCellDir::West, false, 90}, {enCellDir::South, true, 180}, {none, false, 0}}},          // East
+        {{{enCellDir::East, false, 270}, {enCellDir::South, true, 270}, {none, false, 0}}},         // West
+        {{{none, false, 0}, {none, false, 0}, {none, false, 0}}},                                 // South
+    }};
+    return table[static_cast<size_t>(dir)];
+}
+
 float ledgeYaw(enCellDir dir, bool left) {
     static constexpr float table[4][2] = {{0, 180}, {90, 270}, {270, 90}, {180, 0}};
     return table[static_cast<int>(dir)][left ? 0 : 1];
@@ -47,17 +69,8 @@ void csVantorix::CreateCellModel(const CellPtr& cell) {
         case enCellType::Run: {
             const Prefab& straight = bridge ? m_Bridge_ITile : m_ITile;
             const Prefab& corner = bridge ? m_Bridge_LTile : m_LTile;
-            if (dir == enCellDir::North) {
-                if (c.neighbour(enCellDir::South)) choice = {straight, 0};
-                if (c.neighbour(enCellDir::West)) choice = {corner, 0};
-                if (c.neighbour(enCellDir::East)) choice = {corner, 90};
-            } else if (dir == enCellDir::East) {
-                if (c.neighbour(enCellDir::West)) choice = {straight, 90};
-                if (c.neighbour(enCellDir::South)) choice = {corner, 180};
-            } else if (dir == enCellDir::West) {
-                if (c.neighbour(enCellDir::East)) choice = {straight, 270};
-                if (c.neighbour(enCellDir::South)) choice = {corner, 270};
-            }
+            for (const RunLink& link : runLinks(dir))
+                if (c.neighbour(link.side)) choice = {link.corner ? corner : straight, link.yaw};
             break;
         }
         case enCellType::JumpGap: {

@@ -61,13 +61,9 @@ void eraseAt(ObjectList& list, int index) { list.erase(list.begin() + index); }
 
 float csVantorix::laneOffsetOf(const stCell& cell) {
     int lane = world().random().range(-1, 1);
-    if (cell.CellType == enCellType::LedgeRight) {
-        if (cell.CellDirection == enCellDir::North) lane = 1;
-        if (cell.CellDirection == enCellDir::East) lane = -1;
-    } else if (cell.CellType == enCellType::LedgeLeft) {
-        if (cell.CellDirection == enCellDir::North) lane = -1;
-        if (cell.CellDirection == enCellDir::East) lane = 1;
-    }
+    const int ledge = headingOf(cell.CellDirection).ledgeLane;
+    if (ledge != 0 && cell.CellType == enCellType::LedgeRight) lane = ledge;
+    if (ledge != 0 && cell.CellType == enCellType::LedgeLeft) lane = -ledge;
     return static_cast<float>(lane) * kLaneWidth;
 }
 
@@ -110,7 +106,7 @@ void csVantorix::CreateLandMine(const CellPtr& cell) {
         Vec3 extra{0, 0.1f, 0};
         if (bombFlexiblePosition) {
             float r = rnd.range(-BombPositionRange, BombPositionRange);
-            extra = c.CellDirection == enCellDir::North ? Vec3{r, 0.1f, 0} : Vec3{0, 0.1f, r};
+            extra += h.across * r;
         }
         if (SceneObject* mine = p->spawn(m_LandMine, c.CellPosition + Vec3{0, bombHeight, 0} + extra, rot))
             cell->m_mines.push_back(ref(mine));
@@ -136,9 +132,7 @@ void csVantorix::CreateCoins(const CellPtr& cell) {
         if (arc) {
             pos.y += jumpHeight / 9 * 5 + std::sin(10 * f) * 0.1f;
             if (c.CellType == enCellType::JumpObstacle) pos.y += (jumpHeight - jumpLowHeight) / -9 * 5;
-            // The arc starts earlier than the row on plain ground.
-            if (c.CellDirection == enCellDir::East) pos.x -= m_cellSpacing / 5;
-            if (c.CellDirection == enCellDir::North) pos.z -= m_cellSpacing / 5;
+            pos += headingOf(c.CellDirection).arcLead * (m_cellSpacing / 5);
         }
         pos += side;
 

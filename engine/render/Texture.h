@@ -40,6 +40,8 @@ public:
     // pixels are decoded at the first look at them, so a picture never shown costs nothing.
     // A picture whose body turns out to be damaged reads as transparent.
     bool loadImageLater(std::vector<uint8_t> encoded);
+    // True while a picture loaded for later has not been looked at.
+    bool waitsToDecode() const { return !encoded_.empty(); }
     bool encodePng(std::vector<uint8_t>& out) const;
 
     // Marks the pixels as changed so that renderers upload them again.

@@ -144,6 +144,16 @@ TEST_P(GameOnScreen, CountdownDigitHasNoBoxAroundIt) {
     EXPECT_LT(disc.g, 0.45f);
 }
 
+// The first title frame decodes the title picture and leaves the pictures it does not show
+// (tutorial pages, countdown, death panels) to be decoded when they are first drawn.
+TEST_P(GameOnScreen, TheTitleFrameDecodesOnlyWhatItShows) {
+    EXPECT_FALSE(game_->start_4->waitsToDecode());
+    for (const TexturePtr& unseen : {game_->start_1, game_->start_2, game_->start_3, game_->count_3, game_->count_go, game_->die_1})
+        EXPECT_TRUE(unseen->waitsToDecode());
+    game_->count_3->rgba();
+    EXPECT_FALSE(game_->count_3->waitsToDecode()) << "decoded at its first use";
+}
+
 // While running the three plates lie side by side without overlapping, inside the screen, clear
 // of the bonus bar, and every figure has a caption; the widest figures still fit their plates.
 TEST_P(GameOnScreen, HudPlatesAreDisjointLabelledAndHoldTheirFigures) {

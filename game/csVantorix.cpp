@@ -21,9 +21,7 @@ csVantorix::csVantorix() {
 }
 
 void csVantorix::awake() {
-    sWidth = static_cast<float>(world().platform().screenWidth);
-    sHeigth = static_cast<float>(world().platform().screenHeight);
-    GUIsF = {sHeigth / 1920.0f, sWidth / 1920.0f, 1};
+    readScreenSize();
     if (planeObject) waterPlane = ref(world().instantiate(planeObject));
     if (weatherObject) weatherSphere = ref(world().instantiate(weatherObject));
     findHudWidgets();
@@ -37,7 +35,18 @@ void csVantorix::start() {
     CreateCells();
 }
 
+void csVantorix::readScreenSize() {
+    const Platform& platform = world().platform();
+    const float w = static_cast<float>(platform.screenWidth), h = static_cast<float>(platform.screenHeight);
+    if (w == sWidth && h == sHeigth) return;
+    sWidth = w;
+    sHeigth = h;
+    GUIsF = {sHeigth / 1920.0f, sWidth / 1920.0f, 1};
+}
+
 void csVantorix::update() {
+    // A resized window (or a rotated phone) lays the GUI and the swipe distances out anew.
+    readScreenSize();
     UpdatePlayer();
     checkSwipe();
     if (!m_player || !m_player_stat) {
@@ -55,10 +64,14 @@ void csVantorix::update() {
     CameraSetNew = true;
 }
 
-void csVantorix::followRunnerWithCamera() {
+SmoothFollow* csVantorix::followCamera() {
     if (!myCameraSmoothFollow)
         if (SceneObject* cam = mainCameraObject()) myCameraSmoothFollow = ref(cam->getComponent<SmoothFollow>());
-    SmoothFollow* follow = myCameraSmoothFollow.get();
+    return myCameraSmoothFollow.get();
+}
+
+void csVantorix::followRunnerWithCamera() {
+    SmoothFollow* follow = followCamera();
     if (!follow) return;
     if (!CameraSetNew && m_player) {
         for (SceneObject* child : m_player->children()) {
@@ -72,9 +85,7 @@ void csVantorix::followRunnerWithCamera() {
 }
 
 void csVantorix::aimCameraAtFirstCell() {
-    if (!myCameraSmoothFollow)
-        if (SceneObject* cam = mainCameraObject()) myCameraSmoothFollow = ref(cam->getComponent<SmoothFollow>());
-    SmoothFollow* follow = myCameraSmoothFollow.get();
+    SmoothFollow* follow = followCamera();
     if (!follow || m_cells.empty()) return;
     follow->target = m_cells.front()->CellModel;
     follow->targetCube = m_cells.front()->CellModel;

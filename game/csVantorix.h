@@ -54,6 +54,10 @@ public:
 
         // Turns the record of a removed cell into a fresh cell; the lists keep their capacity.
         void reuse(Vec3 cellPosition, enCellDir cellDirection, enCellType cellType);
+        // The link on a side (null for the two headings the generator never uses), and the
+        // linked cell there, if any.
+        std::weak_ptr<stCell>* link(enCellDir side);
+        std::shared_ptr<stCell> neighbour(enCellDir side) const;
     };
     using CellPtr = std::shared_ptr<stCell>;
 
@@ -266,13 +270,9 @@ public:
     void writeSummary(nlohmann::json& out) const override;
     GamePhase phase() const { return phase_; }
 
-    // Unit step of a heading (zero for the two headings the generator never uses).
-    static Vec3 stepOf(enCellDir dir);
-    static float yawOf(enCellDir dir);
-    static CellPtr neighbourOn(const stCell& cell, enCellDir side);
-
 private:
     // Flow and GUI phases
+    void readScreenSize();
     void handleTitleScreen();
     void handleTutorial();
     void handleRunningGui();
@@ -281,8 +281,9 @@ private:
     bool invisibleButton(const char* caption);
     void drawPage(const TexturePtr& page, float slideOffset);
     void startFirstRun();
-    void setCrossPromotionButtons(bool enabled);
+    void setCrossPromotion(bool enabled);
     void resetSkyTime();
+    SmoothFollow* followCamera();
     void aimCameraAtFirstCell();
     void followRunnerWithCamera();
     void placeEnvironment();
@@ -339,8 +340,7 @@ private:
     Ref<Pool> pool_;
     // Records of removed cells, reused by newCell() so the track costs no allocation once warm.
     std::vector<CellPtr> spareCells_;
-    // Scratch lists reused across calls so deaths, bonuses and retries do not allocate.
-    std::vector<SceneObject*> treeScratch_, runnerTreeScratch_;
+    // A scratch list reused across calls so deaths and retries do not allocate.
     std::vector<Rigidbody*> bodiesScratch_;
     GamePhase phase_ = GamePhase::Title;
     std::vector<PhaseMark> phaseHistory_;

@@ -1,7 +1,10 @@
 // The ground model of a cell: which template, at which rotation about the vertical, by the
 // cell's type, heading, theme and neighbours.
+#include <array>
+
 #include "engine/core/World.h"
 #include "engine/pool/Pool.h"
+#include "game/CellHeading.h"
 #include "game/csVantorix.h"
 
 namespace vx {
@@ -29,12 +32,30 @@ float gapYaw(enCellDir dir, int column) {
     return table[static_cast<int>(dir)][column];
 }
 
+// A run cell's tile by the side it links through, checked in order (a later link wins): a
+// straight tile for a link behind it, a corner for a link at a side. "NorthSouth" links
+// nowhere and fills the rows; the zigzag never runs south, so South has no tile.
+struct RunLink {
+    enCellDir side;
+    bool corner;
+    float yaw;
+};
+
+const std::array<RunLink, 3>& runLinks(enCellDir dir) {
+    constexpr enCellDir none = enCellDir::NorthSouth;
+    static constexpr std::array<std::array<RunLink, 3>, 4> table{{
+        {{{enCellDir::South, false, 0}, {enCellDir::West, true, 0}, {enCellDir::East, true, 90}}},  // North
+        {{{enCellDir::West, false, 90}, {enCellDir::South, true, 180}, {none, false, 0}}},          // East
+        {{{enCellDir::East, false, 270}, {enCellDir::South, true, 270}, {none, false, 0}}},         // West
+        {{{none, false, 0}, {none, false, 0}, {none, false, 0}}},                                 // South
+    }};
+    return table[static_cast<size_t>(dir)];
+}
+
 float ledgeYaw(enCellDir dir, bool left) {
     static constexpr float table[4][2] = {{0, 180}, {90, 270}, {270, 90}, {180, 0}};
     return table[static_cast<int>(dir)][left ? 0 : 1];
 }
-
-bool crossways(enCellDir dir) { return dir == enCellDir::East || dir == enCellDir::West; }
 
 }  // namespace
 
@@ -48,21 +69,12 @@ void csVantorix::CreateCellModel(const CellPtr& cell) {
         case enCellType::Run: {
             const Prefab& straight = bridge ? m_Bridge_ITile : m_ITile;
             const Prefab& corner = bridge ? m_Bridge_LTile : m_LTile;
-            if (dir == enCellDir::North) {
-                if (c.NeighbourS.lock()) choice = {straight, 0};
-                if (c.NeighbourW.lock()) choice = {corner, 0};
-                if (c.NeighbourE.lock()) choice = {corner, 90};
-            } else if (dir == enCellDir::East) {
-                if (c.NeighbourW.lock()) choice = {straight, 90};
-                if (c.NeighbourS.lock()) choice = {corner, 180};
-            } else if (dir == enCellDir::West) {
-                if (c.NeighbourE.lock()) choice = {straight, 270};
-                if (c.NeighbourS.lock()) choice = {corner, 270};
-            }
+            for (const RunLink& link : runLinks(dir))
+                if (c.neighbour(link.side)) choice = {link.corner ? corner : straight, link.yaw};
             break;
         }
         case enCellType::JumpGap: {
-            CellPtr n = crossways(dir) ? c.NeighbourE.lock() : c.NeighbourN.lock();
+            CellPtr n = c.neighbour(crossways(dir) ? enCellDir::East : enCellDir::North);
             bool nextBridge = n ? n->CellTheme == enCellTheme::Bridge : bridge;
             int column = bridge ? (nextBridge ? 0 : 1) : (nextBridge ? 3 : 2);
             bool sameTheme = column == 0 || column == 2;

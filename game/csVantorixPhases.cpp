@@ -12,13 +12,15 @@
 namespace vx {
 
 namespace {
-constexpr float kPageDropSpeed = 1600;      // pixels per second while a page drops in
-constexpr float kCountdownStart = 15;       // the countdown runs from 15 to 19 s
-constexpr float kCountdownEnd = 19;
-constexpr float kRetryCountdownStart = 15;  // the retry jumps straight to the countdown
+constexpr float kPageDropSpeed = 1600;  // pixels per second while a page drops in
+// The countdown shows 3, 2, 1 and go for a second each, from 15 to 19 s of the phase's clock;
+// a retry starts its clock at the countdown.
+constexpr float kCountdownStart = 15;
+constexpr float kCountdownEnd = kCountdownStart + 4;
 }  // namespace
 
 void csVantorix::onGui() {
+    readScreenSize();
     world().gui().skin.label.alignment = TextAnchor::UpperCenter;
     if (startMenu && !startButtonPressed)
         handleTitleScreen();
@@ -40,8 +42,7 @@ bool csVantorix::invisibleButton(const char* caption) {
 }
 
 void csVantorix::handleTitleScreen() {
-    if (!AdButtonsActivated) setCrossPromotionButtons(true);
-    AdButtonsActivated = true;
+    setCrossPromotion(true);
     Gui& g = world().gui();
     if (start_4)
         g.drawTexture({0, 0, static_cast<float>(g.screenWidth()), static_cast<float>(g.screenHeight())}, start_4,
@@ -57,23 +58,23 @@ void csVantorix::drawPage(const TexturePtr& page, float slideOffset) {
     Gui& g = world().gui();
     Rect r{20 * GUIsF.y, (slideOffset + 20) * GUIsF.x, static_cast<float>(g.screenWidth()) - 40 * GUIsF.y,
            static_cast<float>(g.screenHeight()) - 200 * GUIsF.x};
-    g.drawTexture(r, page, ScaleMode::ScaleToFit, false);
+    g.drawTexture(r, page, ScaleMode::ScaleToFit);
 }
 
 void csVantorix::drawCountdown(float t) {
+    const TexturePtr* images[] = {&count_3, &count_2, &count_1, &count_go};
     const TexturePtr* image = nullptr;
-    if (t > 15 && t < 16) image = &count_3;
-    else if (t > 16 && t < 17) image = &count_2;
-    else if (t > 17 && t < 18) image = &count_1;
-    else if (t > 18 && t < 19) image = &count_go;
+    for (int i = 0; i < 4; ++i) {
+        const float from = kCountdownStart + static_cast<float>(i);
+        if (t > from && t < from + 1) image = images[i];
+    }
     if (!image || !*image) return;
     Rect r{700 * GUIsF.y, 700 * GUIsF.x, 500 * GUIsF.y, 500 * GUIsF.x};
-    world().gui().drawTexture(r, *image, ScaleMode::ScaleToFit, false);
+    world().gui().drawTexture(r, *image, ScaleMode::ScaleToFit);
 }
 
 void csVantorix::handleTutorial() {
-    if (!AdButtonsActivated) setCrossPromotionButtons(true);
-    AdButtonsActivated = true;
+    setCrossPromotion(true);
 
     float t0 = m_resetTimer;
     float offset = std::min(t0 <= 1.2f ? t0 * kPageDropSpeed - kPageDropSpeed : 0.0f, 0.0f);
@@ -114,18 +115,18 @@ void csVantorix::startFirstRun() {
 void csVantorix::handleRunningGui() {
     drawRunningHud();
     if (playPanel) playPanel->setActive(true);
-    if (AdButtonsActivated) setCrossPromotionButtons(false);
-    AdButtonsActivated = false;
+    setCrossPromotion(false);
 }
 
 void csVantorix::handleDeadGui() {
-    if (!AdButtonsActivated) setCrossPromotionButtons(true);
-    AdButtonsActivated = true;
+    setCrossPromotion(true);
     m_resetTimer += world().time().deltaTime();
     if (m_resetTimer <= showTimeEndGame) {
         enterPhase(GamePhase::EndDelay);
         return;
     }
+    // The running HUD's figures would only repeat the end panel's, and go stale behind it.
+    if (playPanel) playPanel->setActive(false);
     showEndPanel(!tryagainButtonPressed);
     if (!tryagainButtonPressed) {
         enterPhase(GamePhase::EndPanel);
@@ -140,7 +141,7 @@ void csVantorix::handleDeadGui() {
     if (tryagainButtonPressed) {
         enterPhase(GamePhase::RetryCountdown);
         float t = m_resetTimer;
-        if (t > 15 && t < 16) {
+        if (t > kCountdownStart && t < kCountdownStart + 1) {
             m_dieReason.clear();
             if (panel) panel->setActive(false);
         }
@@ -173,7 +174,7 @@ void csVantorix::OnTryAgainButtonPressed() {
     DestroyAllCells();
     resetAndDespawnRagdoll();
     CreateCells();
-    m_resetTimer = kRetryCountdownStart;
+    m_resetTimer = kCountdownStart;
     resetSkyTime();
 }
 
@@ -206,7 +207,9 @@ void csVantorix::resetSkyTime() {
     if (auto* sky = weatherSphere->getComponentInChildren<MobileSkySystem>(true)) sky->setTime();
 }
 
-void csVantorix::setCrossPromotionButtons(bool enabled) {
+void csVantorix::setCrossPromotion(bool enabled) {
+    if (AdButtonsActivated == enabled) return;
+    AdButtonsActivated = enabled;
     // The button objects carry only their promotion component, so switching the object's
     // components switches exactly that one.
     auto setAll = [enabled](SceneObject* o) {

@@ -10,6 +10,7 @@
 #include "engine/pool/Pool.h"
 #include "engine/random/Random.h"
 #include "engine/render/RenderComponent.h"
+#include "game/CellHeading.h"
 #include "game/csVantorix.h"
 
 namespace vx {
@@ -37,27 +38,42 @@ Color coinTint(int draw) {
 bool contains(const std::string& haystack, const Prefab& p) {
     return p && haystack.find(p->name) != std::string::npos;
 }
+
+using ObjectList = std::vector<Ref<SceneObject>>;
+
+// Walks one list of every live cell, each from its last entry to its first, and hands every
+// object closer than reach to the runner to hit(list, index, object); hit returns false to
+// stop the walk. Entries before the index may be erased by hit.
+template <class Hit>
+void forEachInReach(const std::vector<csVantorix::CellPtr>& cells, ObjectList csVantorix::stCell::*list, Vec3 runner,
+                    float reach, Hit&& hit) {
+    for (const csVantorix::CellPtr& cell : cells) {
+        ObjectList& objects = (*cell).*list;
+        for (int i = static_cast<int>(objects.size()) - 1; i >= 0; --i) {
+            SceneObject* o = objects[static_cast<size_t>(i)].get();
+            if (!o || distance(o->position(), runner) >= reach) continue;
+            if (!hit(objects, i, o)) return;
+        }
+    }
+}
+
+void eraseAt(ObjectList& list, int index) { list.erase(list.begin() + index); }
 }  // namespace
 
 float csVantorix::laneOffsetOf(const stCell& cell) {
     int lane = world().random().range(-1, 1);
-    if (cell.CellType == enCellType::LedgeRight) {
-        if (cell.CellDirection == enCellDir::North) lane = 1;
-        if (cell.CellDirection == enCellDir::East) lane = -1;
-    } else if (cell.CellType == enCellType::LedgeLeft) {
-        if (cell.CellDirection == enCellDir::North) lane = -1;
-        if (cell.CellDirection == enCellDir::East) lane = 1;
-    }
+    const int ledge = headingOf(cell.CellDirection).ledgeLane;
+    if (ledge != 0 && cell.CellType == enCellType::LedgeRight) lane = ledge;
+    if (ledge != 0 && cell.CellType == enCellType::LedgeLeft) lane = -ledge;
     return static_cast<float>(lane) * kLaneWidth;
 }
 
 Vec3 csVantorix::sideways(const stCell& cell, float offset) const {
-    bool crossways = cell.CellDirection == enCellDir::East || cell.CellDirection == enCellDir::West;
-    return crossways ? Vec3{0, 0, offset} : Vec3{offset, 0, 0};
+    return headingOf(cell.CellDirection).across * offset;
 }
 
 Vec3 csVantorix::alongHeading(const stCell& cell, float fraction) const {
-    return cell.CellPosition + stepOf(cell.CellDirection) * (fraction * m_cellSpacing - 0.5f * m_cellSpacing);
+    return cell.CellPosition + headingOf(cell.CellDirection).step * (fraction * m_cellSpacing - 0.5f * m_cellSpacing);
 }
 
 // Where an enemy or a bonus stands: the cell's lane, at a random distance in the first or the
@@ -73,12 +89,8 @@ Vec3 csVantorix::pickupPlace(const stCell& cell, float height) {
 }
 
 Quat csVantorix::faceRunnerRotation(enCellDir dir) const {
-    switch (dir) {
-        case enCellDir::North: return Quat::euler(0, 180, 0);
-        case enCellDir::East: return Quat::euler(0, 270, 0);
-        case enCellDir::West: return Quat::euler(0, 90, 0);
-        default: return Quat::identity();
-    }
+    const CellHeading& h = headingOf(dir);
+    return h.travelled ? Quat::euler(0, h.yaw + 180, 0) : Quat::identity();
 }
 
 void csVantorix::CreateLandMine(const CellPtr& cell) {
@@ -88,28 +100,22 @@ void csVantorix::CreateLandMine(const CellPtr& cell) {
         return;
     Pool* p = pool();
     if (!p) return;
-    Quat rot = c.CellDirection == enCellDir::South ? Quat::identity() : Quat::euler(0, yawOf(c.CellDirection), 0);
+    const CellHeading& h = headingOf(c.CellDirection);
+    const Quat rot = h.travelled ? Quat::euler(0, h.yaw, 0) : Quat::identity();
     const bool stone = c.CellTheme == enCellTheme::Stone;
     if (stone) {
         Vec3 extra{0, 0.1f, 0};
         if (bombFlexiblePosition) {
             float r = rnd.range(-BombPositionRange, BombPositionRange);
-            extra = c.CellDirection == enCellDir::North ? Vec3{r, 0.1f, 0} : Vec3{0, 0.1f, r};
+            extra += h.across * r;
         }
         if (SceneObject* mine = p->spawn(m_LandMine, c.CellPosition + Vec3{0, bombHeight, 0} + extra, rot))
             cell->m_mines.push_back(ref(mine));
     }
-    Vec3 base = c.CellPosition + Vec3{0, stone ? 1.0f : -5.0f, 0};
-    float s = m_cellSpacing;
-    Quat signRot = Quat::identity();
-    switch (c.CellDirection) {
-        case enCellDir::North: base.x -= 0.085f * s; base.z -= 0.6f * s; break;
-        case enCellDir::East: base.x -= 0.6f * s; base.z += 0.085f * s; signRot = Quat::euler(0, 90, 0); break;
-        case enCellDir::West: base.x += 0.6f * s; base.z += 0.085f * s; signRot = Quat::euler(0, 270, 0); break;
-        default: break;
-    }
+    // The warning sign stands before the mine, beside the track; under a bridge it is never seen.
+    const Vec3 base = c.CellPosition + Vec3{0, stone ? 1.0f : -5.0f, 0} + h.signOffset * m_cellSpacing;
     if (base.y > 0)
-        if (SceneObject* sign = p->spawn(m_LandMineSign, base, signRot)) cell->m_deco.push_back(ref(sign));
+        if (SceneObject* sign = p->spawn(m_LandMineSign, base, rot)) cell->m_deco.push_back(ref(sign));
 }
 
 void csVantorix::CreateCoins(const CellPtr& cell) {
@@ -127,9 +133,7 @@ void csVantorix::CreateCoins(const CellPtr& cell) {
         if (arc) {
             pos.y += jumpHeight / 9 * 5 + std::sin(10 * f) * 0.1f;
             if (c.CellType == enCellType::JumpObstacle) pos.y += (jumpHeight - jumpLowHeight) / -9 * 5;
-            // The arc starts earlier than the row on plain ground.
-            if (c.CellDirection == enCellDir::East) pos.x -= m_cellSpacing / 5;
-            if (c.CellDirection == enCellDir::North) pos.z -= m_cellSpacing / 5;
+            pos += headingOf(c.CellDirection).arcLead * (m_cellSpacing / 5);
         }
         pos += side;
 
@@ -190,50 +194,37 @@ void csVantorix::CreateBonus(const CellPtr& cell) {
 void csVantorix::UpdateCoins() {
     if (!m_player || !m_player_stat) return;
     Pool* p = pool();
-    for (const CellPtr& cell : m_cells) {
-        auto& coins = cell->m_coins;
-        for (int i = static_cast<int>(coins.size()) - 1; i >= 0; --i) {
-            SceneObject* coin = coins[static_cast<size_t>(i)].get();
-            if (!coin || distance(coin->position(), m_player->position()) >= kCoinReach) continue;
-            playAtRunner(m_chingAudio);
-            if (p) p->despawn(coin);
-            coins.erase(coins.begin() + i);
-            m_coinsCollected += 1;
-            actualScorePointsCounter += std::max(ScoreMultiplier, 1.0f) * 50;
-        }
-    }
+    forEachInReach(m_cells, &stCell::m_coins, m_player->position(), kCoinReach, [&](ObjectList& coins, int i, SceneObject* coin) {
+        playAtRunner(m_chingAudio);
+        if (p) p->despawn(coin);
+        eraseAt(coins, i);
+        m_coinsCollected += 1;
+        actualScorePointsCounter += std::max(ScoreMultiplier, 1.0f) * 50;
+        return true;
+    });
 }
 
 void csVantorix::UpdateMines() {
     if (!m_player || !m_player_stat || undestructableTimeLeft > 0) return;
     Pool* p = pool();
-    for (const CellPtr& cell : m_cells) {
-        auto& mines = cell->m_mines;
-        for (int i = static_cast<int>(mines.size()) - 1; i >= 0; --i) {
-            SceneObject* mine = mines[static_cast<size_t>(i)].get();
-            if (!mine || distance(mine->position(), m_player->position()) >= kMineReach) continue;
-            if (!noExplosion && p) {
-                p->spawn(m_Explosion, m_player->position());
-                p->despawn(mine);
-                mines.erase(mines.begin() + i);
-            }
-            die(true, true, m_explodeAudio, "bomb");
-            return;
+    forEachInReach(m_cells, &stCell::m_mines, m_player->position(), kMineReach, [&](ObjectList& mines, int i, SceneObject* mine) {
+        if (!noExplosion && p) {
+            p->spawn(m_Explosion, m_player->position());
+            p->despawn(mine);
+            eraseAt(mines, i);
         }
-    }
+        die(true, true, m_explodeAudio, "bomb");
+        return false;
+    });
 }
 
 void csVantorix::UpdateBonus() {
     if (!m_player || !m_player_stat) return;
-    for (const CellPtr& cell : m_cells) {
-        auto& bonuses = cell->m_bonus;
-        for (int i = static_cast<int>(bonuses.size()) - 1; i >= 0; --i) {
-            SceneObject* bonus = bonuses[static_cast<size_t>(i)].get();
-            if (!bonus || distance(bonus->position(), m_player->position()) >= kBonusReach) continue;
-            bonuses.erase(bonuses.begin() + i);
-            takeBonus(bonus);
-        }
-    }
+    forEachInReach(m_cells, &stCell::m_bonus, m_player->position(), kBonusReach, [&](ObjectList& bonuses, int i, SceneObject* bonus) {
+        eraseAt(bonuses, i);
+        takeBonus(bonus);
+        return true;
+    });
 }
 
 void csVantorix::takeBonus(SceneObject* bonus) {
@@ -259,14 +250,10 @@ void csVantorix::takeBonus(SceneObject* bonus) {
 
 void csVantorix::UpdateEnemies() {
     if (!m_player || !m_player_stat || Enemies.empty()) return;
-    for (const CellPtr& cell : m_cells) {
-        auto& enemies = cell->m_enemies;
-        for (int i = static_cast<int>(enemies.size()) - 1; i >= 0; --i) {
-            SceneObject* enemy = enemies[static_cast<size_t>(i)].get();
-            if (!enemy || distance(enemy->position(), m_player->position()) >= kEnemyReach) continue;
-            hitEnemy(enemy);
-        }
-    }
+    forEachInReach(m_cells, &stCell::m_enemies, m_player->position(), kEnemyReach, [&](ObjectList&, int, SceneObject* enemy) {
+        hitEnemy(enemy);
+        return true;
+    });
 }
 
 void csVantorix::hitEnemy(SceneObject* enemy) {
@@ -289,20 +276,12 @@ void csVantorix::hitEnemy(SceneObject* enemy) {
         playAnimation(attack, 2 * m_playerRunSpeed, true);
         m_playerAttack = 10;
     }
-    float r = rnd.range(-400.0f, 400.0f);
-    switch (m_playerDirection) {
-        case enCellDir::West: standing->addForce({-enemyHitForce, enemyUpForce, r}); break;
-        case enCellDir::East: standing->addForce({enemyHitForce, enemyUpForce, r}); break;
-        case enCellDir::North: standing->addForce({r, enemyUpForce, enemyHitForce}); break;
-        default: break;
-    }
-    if (sliding) {
-        switch (m_playerDirection) {
-            case enCellDir::West: standing->addRelativeTorque({-enemyUpForce, 25, 0}); break;
-            case enCellDir::East: standing->addRelativeTorque({enemyUpForce, 45, 0}); break;
-            case enCellDir::North: standing->addRelativeTorque({35, enemyUpForce, 0}); break;
-            default: break;
-        }
+    // Knocked away along the runner's heading, up, and a little to a random side.
+    const float r = rnd.range(-400.0f, 400.0f);
+    const CellHeading& h = headingOf(m_playerDirection);
+    if (h.travelled) {
+        standing->addForce(h.step * enemyHitForce + Vec3{0, enemyUpForce, 0} + h.across * r);
+        if (sliding) standing->addRelativeTorque(h.slideTorque + h.slideTorquePerUpForce * enemyUpForce);
     }
     m_enemiesCollected += 1;
 }

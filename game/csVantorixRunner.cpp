@@ -7,12 +7,14 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/TreeWalk.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/pool/Pool.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
+#include "game/CellHeading.h"
 #include "game/csVantorix.h"
 
 namespace vx {
@@ -28,31 +30,6 @@ constexpr float kTurnPoint = 0.55f;      // a corner must be turned by this part
 constexpr float kMaxTilt = 0.35f;
 constexpr float kSlidePitch = -70;
 constexpr float kAutopilotLastTakeOff = 0.3f;  // a jump from here still clears every hazard window
-
-enCellDir leftOf(enCellDir d) {
-    switch (d) {
-        case enCellDir::North: return enCellDir::West;
-        case enCellDir::East: return enCellDir::North;
-        case enCellDir::West: return enCellDir::South;
-        case enCellDir::South: return enCellDir::East;
-        default: return d;
-    }
-}
-
-enCellDir rightOf(enCellDir d) {
-    switch (d) {
-        case enCellDir::North: return enCellDir::East;
-        case enCellDir::East: return enCellDir::South;
-        case enCellDir::West: return enCellDir::North;
-        case enCellDir::South: return enCellDir::West;
-        default: return d;
-    }
-}
-
-void collectTree(SceneObject* root, std::vector<SceneObject*>& out) {
-    out.push_back(root);
-    for (SceneObject* c : root->children()) collectTree(c, out);
-}
 
 // Switches on the model's break-animation children and plays the break sound once, however
 // many such children the model has (at the first of them, else at the model or the cell).
@@ -70,13 +47,6 @@ void startGapBreak(World& world, SceneObject* model, Vec3 cellPosition, const st
     if (sound) playClipAtPoint(world, sound, soundAt);
 }
 
-SceneObject* findDescendant(SceneObject* root, const std::string& name) {
-    for (SceneObject* c : root->children()) {
-        if (c->name() == name) return c;
-        if (SceneObject* d = findDescendant(c, name)) return d;
-    }
-    return nullptr;
-}
 }  // namespace
 
 void csVantorix::setUpRunner() {
@@ -123,7 +93,7 @@ void csVantorix::UpdatePlayer() {
         m_distanceRun += 10;
         ++currentRun_.cells;
         m_previousCellDirection = m_playerCell->CellDirection;
-        m_playerCell = neighbourOn(*m_playerCell, m_playerCell->CellDirection);
+        m_playerCell = m_playerCell->neighbour(m_playerCell->CellDirection);
     }
     if (!m_playerCell && !m_cells.empty()) {
         m_playerCell = m_cells.front();
@@ -163,9 +133,9 @@ bool csVantorix::readInputAndAct(bool grounded, bool sliding) {
     if (!grounded || sliding) return false;
     const Input& in = world().input();
     if (in.getKeyDown(Key::LeftArrow) || swipeMove == "Left") {
-        m_playerNextDirection = leftOf(m_playerDirection);
+        m_playerNextDirection = headingOf(m_playerDirection).left;
     } else if (in.getKeyDown(Key::RightArrow) || swipeMove == "Right") {
-        m_playerNextDirection = rightOf(m_playerDirection);
+        m_playerNextDirection = headingOf(m_playerDirection).right;
     } else if (in.getKeyDown(Key::DownArrow) || swipeMove == "Down") {
         m_playerSlide = 1;
         m_playerAttack = 0;
@@ -247,8 +217,9 @@ bool csVantorix::turnAtCorner() {
 
 void csVantorix::placeRunner(float dt, bool sliding) {
     float pitch = sliding && slideRotate ? kSlidePitch : 0.0f;
-    Quat rot = Quat::euler(pitch, yawOf(m_playerDirection), 0);
-    Vec3 pos = m_playerCell->CellPosition + stepOf(m_playerDirection) * (m_playerTimer * m_cellSpacing - 0.5f * m_cellSpacing);
+    const CellHeading& facing = headingOf(m_playerDirection);
+    Quat rot = Quat::euler(pitch, facing.yaw, 0);
+    Vec3 pos = m_playerCell->CellPosition + facing.step * (m_playerTimer * m_cellSpacing - 0.5f * m_cellSpacing);
 
     float height = sliding && slideHeight != 0 ? slideHeight : m_playerBaseHeight;
     if (m_playerJump > -1) {
@@ -356,26 +327,19 @@ void csVantorix::DoRagDoll(bool upwardForce, bool IsLandMine, const AudioClipPtr
         SceneObject* ragdoll = pl->spawn(m_ragdollPrefab, p + Vec3{0, 0.25f, 0}, m_player->rotation());
         m_playerRagDoll = ref(ragdoll);
         if (ragdoll) {
-            treeScratch_.clear();
-            runnerTreeScratch_.clear();
-            collectTree(ragdoll, treeScratch_);
-            collectTree(m_player.get(), runnerTreeScratch_);
-            for (SceneObject* r : treeScratch_)
-                for (SceneObject* s : runnerTreeScratch_)
-                    if (s->name() == r->name()) {
-                        r->setPosition(s->position());
-                        r->setRotation(s->rotation());
-                    }
-            SceneObject* bip = findDescendant(ragdoll, bipName);
+            // The ragdoll takes the runner's pose: each of its parts from the runner's part of
+            // the same name.
+            walkTree(*ragdoll, [&](SceneObject& part) {
+                walkTree(*m_player, [&](SceneObject& source) {
+                    if (source.name() != part.name()) return;
+                    part.setPosition(source.position());
+                    part.setRotation(source.rotation());
+                });
+            });
+            SceneObject* bip = findInTree(*ragdoll, bipName);
             Rigidbody* body = bip ? bip->getComponent<Rigidbody>() : nullptr;
-            if (body) {
-                switch (m_previousCellDirection) {
-                    case enCellDir::West: body->addForce({-F, U, 0}); break;
-                    case enCellDir::East: body->addForce({F, U, 0}); break;
-                    case enCellDir::North: body->addForce({0, U, F}); break;
-                    default: break;
-                }
-            }
+            const CellHeading& came = headingOf(m_previousCellDirection);
+            if (body && came.travelled) body->addForce(came.step * F + Vec3{0, U, 0});
         }
     }
     m_player_stat = false;
@@ -402,11 +366,10 @@ void csVantorix::resetBodies(SceneObject* root) {
 
 void csVantorix::activateEffectChildren(const Prefab& holder, bool active) {
     if (!holder || !m_player) return;
-    treeScratch_.clear();
-    collectTree(m_player.get(), treeScratch_);
-    for (SceneObject* n : treeScratch_)
-        if (n->name() == holder->name)
-            for (SceneObject* c : n->children()) c->setActive(active);
+    walkTree(*m_player, [&](SceneObject& n) {
+        if (n.name() == holder->name)
+            for (SceneObject* c : n.children()) c->setActive(active);
+    });
 }
 
 }  // namespace vx

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/pool/Pool.h"
 #include "engine/random/Random.h"
+#include "game/CellHeading.h"
 #include "game/csVantorix.h"
 
 namespace vx {
@@ -18,14 +19,8 @@ namespace {
 constexpr float kTurnChance = 0.65f;  // a new cell turns when a draw exceeds this
 
 enCellDir turnedHeading(enCellDir from, float lastTurnDir) {
-    bool negative = lastTurnDir < 0;
-    switch (from) {
-        case enCellDir::North: return negative ? enCellDir::West : enCellDir::East;
-        case enCellDir::East: return negative ? enCellDir::North : enCellDir::South;
-        case enCellDir::West: return negative ? enCellDir::South : enCellDir::North;
-        case enCellDir::South: return negative ? enCellDir::East : enCellDir::West;
-        default: return from;
-    }
+    const CellHeading& h = headingOf(from);
+    return lastTurnDir < 0 ? h.left : h.right;
 }
 
 // Drops the links between a cell and its neighbours both ways, as an expired record would read.
@@ -37,6 +32,14 @@ void unlink(csVantorix::stCell& cell) {
         link->reset();
     }
 }
+
+// The scenery sides in the order they are dressed, with the chance p of their tall objects.
+struct ScenerySide {
+    enCellDir side;
+    float p;
+};
+constexpr ScenerySide kScenerySides[] = {
+    {enCellDir::West, 0.2f}, {enCellDir::East, 0.2f}, {enCellDir::North, 0.75f}, {enCellDir::South, 0.75f}};
 }  // namespace
 
 void csVantorix::stCell::reuse(Vec3 cellPosition, enCellDir cellDirection, enCellType cellType) {
@@ -53,33 +56,14 @@ void csVantorix::stCell::reuse(Vec3 cellPosition, enCellDir cellDirection, enCel
     Visited = false;
 }
 
-Vec3 csVantorix::stepOf(enCellDir dir) {
-    switch (dir) {
-        case enCellDir::North: return {0, 0, 1};
-        case enCellDir::East: return {1, 0, 0};
-        case enCellDir::West: return {-1, 0, 0};
-        case enCellDir::South: return {0, 0, -1};
-        default: return {};
-    }
+std::weak_ptr<csVantorix::stCell>* csVantorix::stCell::link(enCellDir side) {
+    CellHeading::Link member = headingOf(side).neighbour;
+    return member ? &(this->*member) : nullptr;
 }
 
-float csVantorix::yawOf(enCellDir dir) {
-    switch (dir) {
-        case enCellDir::East: return 90;
-        case enCellDir::West: return 270;
-        case enCellDir::South: return 180;
-        default: return 0;
-    }
-}
-
-csVantorix::CellPtr csVantorix::neighbourOn(const stCell& cell, enCellDir side) {
-    switch (side) {
-        case enCellDir::North: return cell.NeighbourN.lock();
-        case enCellDir::East: return cell.NeighbourE.lock();
-        case enCellDir::West: return cell.NeighbourW.lock();
-        case enCellDir::South: return cell.NeighbourS.lock();
-        default: return nullptr;
-    }
+csVantorix::CellPtr csVantorix::stCell::neighbour(enCellDir side) const {
+    CellHeading::Link member = headingOf(side).neighbour;
+    return member ? (this->*member).lock() : nullptr;
 }
 
 int csVantorix::indexOfCell(const CellPtr& cell) const {
@@ -143,7 +127,8 @@ void csVantorix::dressCell(const CellPtr& cell) {
 
 bool csVantorix::CreateNextCell(const CellPtr& previous, int cellCount) {
     if (cellCount >= m_maxCells) return false;
-    Vec3 pos = previous->CellPosition + stepOf(previous->CellDirection) * m_cellSpacing;
+    const CellHeading& along = headingOf(previous->CellDirection);
+    Vec3 pos = previous->CellPosition + along.step * m_cellSpacing;
     pos.y = m_tileBaseHeightRuin;
     auto cell = newCell(pos, previous->CellDirection, enCellType::Run);
     if (cellCount > 2 && world().random().value() > kTurnChance) {
@@ -151,12 +136,9 @@ bool csVantorix::CreateNextCell(const CellPtr& previous, int cellCount) {
         m_lastTurnDir = -d;
         cell->CellDirection = turnedHeading(previous->CellDirection, d);
     }
-    switch (previous->CellDirection) {
-        case enCellDir::North: previous->NeighbourN = cell; cell->NeighbourS = previous; break;
-        case enCellDir::South: previous->NeighbourS = cell; cell->NeighbourN = previous; break;
-        case enCellDir::East: previous->NeighbourE = cell; cell->NeighbourW = previous; break;
-        case enCellDir::West: previous->NeighbourW = cell; cell->NeighbourE = previous; break;
-        default: break;
+    if (auto* ahead = previous->link(previous->CellDirection)) {
+        *ahead = cell;
+        *cell->link(along.back) = previous;
     }
     m_cells.push_back(cell);
     CreateNextCell(cell, cellCount + 1);
@@ -169,13 +151,13 @@ void csVantorix::CreateObstacle(const CellPtr& cell) {
     auto sameHeading = [&](const CellPtr& a, const CellPtr& b) {
         return a && b && a->CellDirection == cell->CellDirection && b->CellDirection == cell->CellDirection;
     };
+    // Only between two neighbours along the way of travel: never on a corner, the cell before
+    // it or the last cell. Obstacles are likelier across east-west stretches.
+    const enCellDir dir = cell->CellDirection;
+    const CellHeading& h = headingOf(dir);
     int kind = -1;
-    enCellDir dir = cell->CellDirection;
-    if ((dir == enCellDir::North || dir == enCellDir::South) &&
-        sameHeading(cell->NeighbourN.lock(), cell->NeighbourS.lock()) && rnd.value() > 0.5f)
-        kind = rnd.range(0, 4);
-    if ((dir == enCellDir::East || dir == enCellDir::West) &&
-        sameHeading(cell->NeighbourE.lock(), cell->NeighbourW.lock()) && rnd.value() > 0.1f)
+    if (h.neighbour && sameHeading(cell->neighbour(dir), cell->neighbour(h.back)) &&
+        rnd.value() > (crossways(dir) ? 0.1f : 0.5f))
         kind = rnd.range(0, 4);
 
     switch (kind) {
@@ -237,35 +219,25 @@ void csVantorix::CreateScenery(const CellPtr& cell) {
     Random& rnd = world().random();
     const stCell& c = *cell;
     bool archDraw = rnd.value() > archQuantity;
-    bool freeSides = false;
-    switch (c.CellDirection) {
-        case enCellDir::North: freeSides = !c.NeighbourE.lock() && !c.NeighbourW.lock(); break;
-        case enCellDir::East: freeSides = !c.NeighbourS.lock(); break;
-        case enCellDir::West: freeSides = !c.NeighbourN.lock() && !c.NeighbourS.lock(); break;
-        case enCellDir::South: freeSides = true; break;
-        default: break;
-    }
+    const unsigned mustBeFree = headingOf(c.CellDirection).archClear;
+    bool freeSides = true;
+    for (const ScenerySide& s : kScenerySides)
+        if ((mustBeFree & sideBit(s.side)) && c.neighbour(s.side)) freeSides = false;
     if (archDraw && freeSides && m_Arch) {
         float y = c.CellTheme == enCellTheme::Bridge ? m_tileBaseHeightRuin : c.CellPosition.y;
-        bool crossways = c.CellDirection == enCellDir::East || c.CellDirection == enCellDir::West;
         if (Pool* pl = pool())
-            if (SceneObject* o = pl->spawn(m_Arch, {c.CellPosition.x, y, c.CellPosition.z}, Quat::euler(0, crossways ? 90.0f : 0.0f, 0)))
+            if (SceneObject* o = pl->spawn(m_Arch, {c.CellPosition.x, y, c.CellPosition.z},
+                                           Quat::euler(0, crossways(c.CellDirection) ? 90.0f : 0.0f, 0)))
                 cell->m_deco.push_back(ref(o));
     }
-    if (!c.NeighbourW.lock()) spawnScenerySide(cell, {-1, 0, 0}, 0.2f);
-    if (!c.NeighbourE.lock()) spawnScenerySide(cell, {1, 0, 0}, 0.2f);
-    if (!c.NeighbourN.lock()) spawnScenerySide(cell, {0, 0, 1}, 0.75f);
-    if (!c.NeighbourS.lock()) spawnScenerySide(cell, {0, 0, -1}, 0.75f);
+    for (const ScenerySide& s : kScenerySides)
+        if (!c.neighbour(s.side)) spawnScenerySide(cell, headingOf(s.side).step, s.p);
 }
 
 bool csVantorix::isCornerCell(const CellPtr& cell) const {
     if (!cell) return false;
-    switch (cell->CellDirection) {
-        case enCellDir::North: return cell->NeighbourE.lock() || cell->NeighbourW.lock();
-        case enCellDir::East:
-        case enCellDir::West: return cell->NeighbourN.lock() || cell->NeighbourS.lock();
-        default: return false;
-    }
+    const CellHeading& h = headingOf(cell->CellDirection);
+    return h.travelled && (cell->neighbour(h.left) || cell->neighbour(h.right));
 }
 
 void csVantorix::despawnAll(std::vector<Ref<SceneObject>>& list) {

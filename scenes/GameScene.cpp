@@ -20,6 +20,8 @@
 #include "engine/ui/UiRawImage.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
+#include "game/GameFeedback.h"
+#include "game/HudPlateRow.h"
 #include "game/SmoothFollow.h"
 #include "game/csVantorix.h"
 #include "scenes/MenuObjects.h"
@@ -90,36 +92,79 @@ UiImage& image(World& w, std::string name, SceneObject& parent, Vec2 anchor, Vec
     return img;
 }
 
-// The running HUD: coins top left, distance top centre, points top right, the five-segment
-// bonus bar with its multiplier on the left edge. Canvas units are a 1920 x 1080 layout.
-void buildPlayPanel(World& w, SceneObject& hud) {
+// A node across its parent's width, inset on both sides, at a fixed height below its top.
+SceneObject& rowNode(World& w, std::string name, SceneObject& parent, float left, float right, float top, float height) {
+    SceneObject& o = w.createObject(std::move(name), &parent);
+    auto& rt = o.addComponent<RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 0};
+    rt.pivot = {0, 0};
+    rt.anchoredPosition = {left, top};
+    rt.sizeDelta = {-(left + right), height};
+    return o;
+}
+
+UiText& rowLabel(World& w, std::string name, SceneObject& parent, float left, float top, float height, int fontSize,
+                 std::string text, Color color = Color::white()) {
+    auto& t = rowNode(w, std::move(name), parent, left, 14, top, height).addComponent<UiText>();
+    t.text = std::move(text);
+    t.fontSize = fontSize;
+    t.alignment = TextAnchor::MiddleLeft;
+    t.wordWrap = false;
+    t.color = color;
+    t.raycastTarget = false;
+    return t;
+}
+
+// One plate of the running HUD: an icon, a caption saying what the figure is, the figure,
+// and a smaller line below it. Its width comes from the plate row.
+SceneObject& hudPlate(World& w, SceneObject& parent, const char* name, const char* caption, const char* icon) {
+    SceneObject& plate = uiNode(w, name, parent, {0, 0}, {24, 24}, {320, 168});
+    auto& back = plate.addComponent<UiImage>();
+    back.color = {0.06f, 0.08f, 0.18f, 0.6f};
+    back.raycastTarget = false;
+    image(w, std::string(name) + " icon", plate, {0, 0}, {18, 46}, {68, 68}, generatedPicture(w, icon));
+    rowLabel(w, std::string(name) + " caption", plate, 100, 10, 34, 26, caption, {1, 0.85f, 0.45f, 0.9f});
+    return plate;
+}
+
+// The parts of the HUD that the feedback pulses.
+struct CoinFigure {
+    RectTransform* icon = nullptr;
+    UiText* count = nullptr;
+};
+
+// The running HUD: coins, distance and points across the top (laid out for the screen by
+// the plate row), the five-segment bonus bar with its multiplier on the left edge.
+CoinFigure buildPlayPanel(World& w, SceneObject& hud) {
     SceneObject& play = w.createObject("playPanel", &hud);
     play.addComponent<RectTransform>().setStretch();
     const Color dim{1, 1, 1, 0.75f};
-    const Color plate{0.06f, 0.08f, 0.18f, 0.55f};
+    const Color plateColor{0.06f, 0.08f, 0.18f, 0.55f};
+    constexpr float kFigureTop = 40, kLineTop = 118;
 
-    SceneObject& coins = uiNode(w, "coins", play, {0, 0}, {30, 30}, {420, 150});
-    coins.addComponent<UiImage>().color = plate;
-    image(w, "coin icon", coins, {0, 0.5f}, {20, 0}, {90, 90}, generatedPicture(w, "game/icon_coins"));
-    label(w, "actual_score_text_coins", coins, {0, 0}, {125, 10}, {280, 80}, 64, TextAnchor::MiddleLeft, "0");
-    label(w, "best_score_text_coins", coins, {0, 1}, {125, -10}, {280, 50}, 32, TextAnchor::MiddleLeft, "0", dim);
+    SceneObject& coins = hudPlate(w, play, "coins", "COINS", "game/icon_coins");
+    CoinFigure figure{coins.findChild("coins icon")->getComponent<RectTransform>(),
+                      &rowLabel(w, "actual_score_text_coins", coins, 100, kFigureTop, 76, 60, "0")};
+    rowLabel(w, "best label coins", coins, 100, kLineTop, 40, 26, "BEST", dim);
+    rowLabel(w, "best_score_text_coins", coins, 178, kLineTop, 40, 28, "0", dim);
 
-    SceneObject& distance = uiNode(w, "distance", play, {0.5f, 0}, {0, 30}, {460, 150});
-    distance.addComponent<UiImage>().color = plate;
-    image(w, "distance icon", distance, {0, 0.5f}, {20, 0}, {80, 80}, generatedPicture(w, "game/icon_distance"));
-    label(w, "actual_score_text_distance", distance, {0, 0}, {115, 10}, {330, 80}, 64, TextAnchor::MiddleLeft, "0 m");
-    label(w, "best_score_text_distance", distance, {0, 1}, {115, -10}, {330, 50}, 32, TextAnchor::MiddleLeft, "0 m", dim);
+    SceneObject& distance = hudPlate(w, play, "distance", "DISTANCE", "game/icon_distance");
+    rowLabel(w, "actual_score_text_distance", distance, 100, kFigureTop, 76, 60, "0 m");
+    rowLabel(w, "best label distance", distance, 100, kLineTop, 40, 26, "BEST", dim);
+    rowLabel(w, "best_score_text_distance", distance, 178, kLineTop, 40, 28, "0 m", dim);
 
-    SceneObject& points = uiNode(w, "points", play, {1, 0}, {-30, 30}, {460, 150});
-    points.addComponent<UiImage>().color = plate;
-    image(w, "points icon", points, {0, 0.5f}, {20, 0}, {80, 80}, generatedPicture(w, "game/icon_points"));
-    label(w, "actual_score_text_points", points, {0, 0}, {115, 10}, {330, 80}, 64, TextAnchor::MiddleLeft, "0");
-    image(w, "small coin", points, {0, 1}, {118, -14}, {40, 40}, generatedPicture(w, "game/icon_coins"));
-    label(w, "actual_score_text_coins_points", points, {0, 1}, {168, -10}, {280, 50}, 32, TextAnchor::MiddleLeft, "0", dim);
+    SceneObject& points = hudPlate(w, play, "points", "POINTS", "game/icon_points");
+    rowLabel(w, "actual_score_text_points", points, 100, kFigureTop, 76, 60, "0");
+    image(w, "points coin icon", points, {0, 0}, {102, kLineTop + 5}, {30, 30}, generatedPicture(w, "game/icon_coins"));
+    rowLabel(w, "actual_score_text_coins_points", points, 142, kLineTop, 40, 28, "0", dim);
+
+    auto& row = hud.addComponent<HudPlateRow>();
+    for (SceneObject* plate : {&coins, &distance, &points}) row.plates.push_back(ref(plate->getComponent<RectTransform>()));
 
     // The bonus bar fills from the bottom, one segment per enemy; the caps light with the ends.
-    SceneObject& bar = uiNode(w, "bonus bar", play, {0, 0.5f}, {40, 60}, {90, 520});
-    bar.addComponent<UiImage>().color = plate;
+    SceneObject& bar = uiNode(w, "bonus bar", play, {0, 0.5f}, {40, 80}, {90, 440});
+    bar.addComponent<UiImage>().color = plateColor;
     auto segment = [&](std::string name, float y, float height, Color color) {
         UiImage& img = image(w, std::move(name), bar, {0.5f, 1}, {0, -y}, {60, height}, nullptr, color);
         img.setEnabled(false);
@@ -128,10 +173,13 @@ void buildPlayPanel(World& w, SceneObject& hud) {
     const Color shades[5] = {{0.35f, 0.8f, 0.3f, 1}, {0.55f, 0.85f, 0.25f, 1}, {0.8f, 0.85f, 0.2f, 1},
                              {0.95f, 0.6f, 0.15f, 1}, {0.95f, 0.3f, 0.15f, 1}};
     for (int i = 0; i < 5; ++i)
-        segment("Bonus Bar " + std::to_string(i + 1), 44 + 84.0f * static_cast<float>(i), 74, shades[i]);
-    segment("Bonus Bar top", 466, 24, {0.95f, 0.75f, 0.2f, 1});
-    label(w, "bonus_bar_multiplier", play, {0, 0.5f}, {40, -260}, {160, 60}, 44, TextAnchor::MiddleLeft, "1 x",
+        segment("Bonus Bar " + std::to_string(i + 1), 44 + 72.0f * static_cast<float>(i), 64, shades[i]);
+    segment("Bonus Bar top", 406, 24, {0.95f, 0.75f, 0.2f, 1});
+    label(w, "bonus caption", play, {0, 0.5f}, {40, -240}, {200, 40}, 26, TextAnchor::MiddleLeft, "BONUS",
+          {1, 0.85f, 0.45f, 0.9f});
+    label(w, "bonus_bar_multiplier", play, {0, 0.5f}, {40, -190}, {200, 60}, 44, TextAnchor::MiddleLeft, "1 x",
           {1, 0.85f, 0.3f, 1});
+    return figure;
 }
 
 // The end panel: why the run ended, this run against the bests, and the way to try again.
@@ -169,15 +217,16 @@ void buildEndPanel(World& w, SceneObject& hud) {
           {0.5f, 1, 0.5f, 1});
 }
 
-void buildHud(World& w) {
+CoinFigure buildHud(World& w) {
     SceneObject& hud = w.createObject("HUD");
     hud.addComponent<vx::Canvas>().sortingOrder = 0;
     auto& scaler = hud.addComponent<CanvasScaler>();
     scaler.scaleMode = UiScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = {1920, 1080};
     scaler.matchWidthOrHeight = 0.5f;
-    buildPlayPanel(w, hud);
+    CoinFigure coins = buildPlayPanel(w, hud);
     buildEndPanel(w, hud);
+    return coins;
 }
 
 // ---- The 3D scene
@@ -300,6 +349,14 @@ void buildFramework(World& w) {
     addLoadingIndicator(w);
 }
 
+// Pickups pop and deaths are felt; the feedback only watches the game.
+void addFeedback(SceneObject& gameObject, World& w, const CoinFigure& coins) {
+    auto& feedback = gameObject.addComponent<GameFeedback>();
+    feedback.coinIcon = ref(coins.icon);
+    feedback.coinCount = ref(coins.count);
+    feedback.sparkle = generatedPicture(w, "game/sparkle");
+}
+
 }  // namespace
 
 TexturePtr generatedPicture(World& world, std::string_view name) {
@@ -334,7 +391,7 @@ void buildGameScene(World& world, bool autopilot) {
 
     world.createObject("Pool").addComponent<Pool>();
     buildCameraAndLight(world);
-    buildHud(world);
+    CoinFigure coins = buildHud(world);
 
     models::GameModels models = models::makeGameModels(environmentPictures(world));
     SceneObject& gameObject = world.createObject("csVantorix");
@@ -344,6 +401,7 @@ void buildGameScene(World& world, bool autopilot) {
     setClipNames(game);
     setSounds(game, makeSounds());
     setPictures(game, world);
+    addFeedback(gameObject, world, coins);
     buildFramework(world);
     // The consent settings open from a gear on the title screen.
     VorlaneConsent::buildSettingsScreen(

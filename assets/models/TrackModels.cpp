@@ -122,6 +122,26 @@ const char* lookName(TileLook look) { return look == TileLook::Stone ? "Stone" :
 
 Area fullArea() { return {-kHalfWidth, kHalfWidth, -kHalfLength, kHalfLength}; }
 
+// A gap must read from far down the track: both rims carry a band of yellow and black
+// warning stripes across the way, and a red post with a white band stands at each corner.
+void gapWarnings(MeshBuilder& b) {
+    constexpr int kStripes = 6;
+    constexpr float kBand = 0.4f;
+    const float stripe = kTrackWidth / kStripes;
+    for (float rim : {-kGapHalf, kGapHalf}) {
+        float inward = rim < 0 ? -1.0f : 1.0f;  // from the rim onto the remaining ground
+        for (int i = 0; i < kStripes; ++i) {
+            Vec3 at{-kHalfWidth + stripe * (static_cast<float>(i) + 0.5f), kSurfaceY + 0.012f, rim + inward * kBand / 2};
+            b.box(at, {stripe, 0.03f, kBand}, i % 2 == 0 ? kSignYellow : kInk);
+        }
+        for (float x : {-kHalfWidth - 0.12f, kHalfWidth + 0.12f}) {
+            Vec3 foot{x, kSurfaceY, rim + inward * 0.1f};
+            b.box({foot.x, foot.y + 0.45f, foot.z}, {0.12f, 0.9f, 0.12f}, kAlarm);
+            b.box({foot.x, foot.y + 0.7f, foot.z}, {0.13f, 0.14f, 0.13f}, kWhite);
+        }
+    }
+}
+
 MeshBuilder brokenEdges(TileLook look) {
     MeshBuilder b;
     // Ragged teeth at both rims of the gap.
@@ -133,6 +153,7 @@ MeshBuilder brokenEdges(TileLook look) {
             b.box({t[0], kSurfaceY - 0.2f, rim + dir * t[1] * 0.5f}, {0.45f, 0.4f, t[1]}, c);
         }
     }
+    gapWarnings(b);
     return b;
 }
 

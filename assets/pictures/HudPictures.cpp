@@ -51,8 +51,10 @@ void tutorialPhone(Canvas& c, Rect phone, int step) {
 void tutorialPage(Canvas& c, const char* title, const char* body, const char* keys, int step) {
     Rect all = c.bounds();
     float w = all.width, h = all.height, margin = w * 0.07f, tw = w - 2 * margin;
-    c.clear(kNight);  // square corners: the page is drawn opaque, so transparent ones would show black
-    c.roundRect({12, 12, w - 24, h - 24}, 28, kPanel);
+    // Round corners over the game behind: the page is drawn with its transparency.
+    c.roundRect({12, 18, w - 24, h - 24}, 32, {0, 0, 0, 0.35f});
+    c.roundRect({12, 12, w - 24, h - 24}, 28, kNight);
+    c.roundRect({20, 20, w - 40, h - 40}, 22, kPanel);
     std::string counter = std::to_string(step) + " / 3";
     caption(c, counter, 44, {margin, h * 0.03f, tw, h * 0.04f}, TextAnchor::MiddleRight, kAccent);
     caption(c, title, 110, {margin, h * 0.07f, tw, h * 0.1f});
@@ -64,39 +66,39 @@ void tutorialPage(Canvas& c, const char* title, const char* body, const char* ke
     c.text(keys, 48, hex(0xffe08a), {plate.x + 30, plate.y, plate.width - 60, plate.height}, TextAnchor::MiddleCenter);
 }
 
-// Every position is a share of the canvas, and every word keeps to the middle 80 % of the width
-// and the middle 75 % of the height, so a screen narrower or wider than the picture, which
-// crops it to fill, never cuts a word.
+// A square picture that the game scales and crops to fill the screen: a tall phone sees its
+// middle 56 % of the width, a wide screen its middle 56 % of the height. Every word keeps to
+// the middle square (shares 0.235 to 0.765 both ways, a little inside for the outlines), so no
+// screen shape from 9:16 to 16:9 cuts one; the sky, road and clouds fill what lies outside.
 void titlePage(Canvas& c) {
     Rect all = c.bounds();
-    float w = all.width, h = all.height;
+    float s = all.width;
     c.verticalGradient(all, hex(0x3c7ad8), hex(0xffc890));
-    c.circle({w * 0.78f, h * 0.36f}, w * 0.12f, hex(0xfff2c0));
-    for (int i = 0; i < 6; ++i) {
-        float x = w * (0.08f + 0.17f * static_cast<float>(i)), y = h * (0.06f + 0.035f * static_cast<float>(i % 3));
-        c.circle({x, y}, w * 0.07f, {1, 1, 1, 0.8f});
-        c.circle({x + w * 0.07f, y + w * 0.014f}, w * 0.055f, {1, 1, 1, 0.8f});
+    c.circle({s * 0.8f, s * 0.3f}, s * 0.085f, hex(0xfff2c0));
+    for (int i = 0; i < 8; ++i) {
+        float x = s * (0.02f + 0.135f * static_cast<float>(i)), y = s * (0.06f + 0.04f * static_cast<float>(i % 3));
+        c.circle({x, y}, s * 0.05f, {1, 1, 1, 0.8f});
+        c.circle({x + s * 0.05f, y + s * 0.01f}, s * 0.04f, {1, 1, 1, 0.8f});
     }
     for (int i = 0; i < 2; ++i) {
-        float x = w * (0.14f + 0.56f * static_cast<float>(i)), y = h * (0.37f - 0.03f * static_cast<float>(i));
-        c.circle({x, y}, w * 0.05f, {1, 1, 1, 0.7f});
-        c.circle({x + w * 0.05f, y + w * 0.01f}, w * 0.04f, {1, 1, 1, 0.7f});
+        float x = s * (0.1f + 0.74f * static_cast<float>(i)), y = s * (0.36f - 0.04f * static_cast<float>(i));
+        c.circle({x, y}, s * 0.035f, {1, 1, 1, 0.7f});
+        c.circle({x + s * 0.035f, y + s * 0.007f}, s * 0.028f, {1, 1, 1, 0.7f});
     }
     // Wider than the canvas so the road still reaches both edges at the bottom.
-    trackStrip(c, {-w * 0.25f, h * 0.42f, w * 1.5f, h * 0.58f});
+    trackStrip(c, {-s * 0.3f, s * 0.42f, s * 1.6f, s * 0.58f});
     for (int i = 0; i < 4; ++i) {
         float t = static_cast<float>(i);
-        coin(c, {w / 2, h * (0.45f + 0.025f * t + 0.003f * t * t)}, w * (0.012f + 0.005f * t));
+        coin(c, {s / 2, s * (0.445f + 0.022f * t + 0.003f * t * t)}, s * (0.009f + 0.004f * t));
     }
-    runnerFigure(c, {w * 0.5f, h * 0.76f}, h * 0.2f, hex(0xf68024), 12);
-    float wordsX = w * 0.12f, wordsWidth = w * 0.76f;  // a little inside the 80 % for the outline
-    caption(c, "VANTORIX", static_cast<int>(w * 0.2f), {wordsX, h * 0.14f, wordsWidth, h * 0.1f});
-    caption(c, "RUN  ·  JUMP\nSLIDE  ·  TURN", static_cast<int>(w * 0.075f), {wordsX, h * 0.245f, wordsWidth, h * 0.09f},
+    runnerFigure(c, {s * 0.5f, s * 0.655f}, s * 0.18f, hex(0xf68024), 12);
+    caption(c, "VANTORIX", static_cast<int>(s * 0.11f), {s * 0.25f, s * 0.245f, s * 0.5f, s * 0.09f});
+    caption(c, "RUN  ·  JUMP\nSLIDE  ·  TURN", static_cast<int>(s * 0.04f), {s * 0.3f, s * 0.34f, s * 0.4f, s * 0.075f},
             TextAnchor::MiddleCenter, hex(0xffe08a));
-    Rect plate{w * 0.15f, h * 0.795f, w * 0.7f, h * 0.065f};
+    Rect plate{s * 0.265f, s * 0.675f, s * 0.47f, s * 0.07f};
     c.roundRect(plate, plate.height / 2, {0.1f, 0.1f, 0.2f, 0.75f});
     float inset = plate.height * 0.4f;
-    caption(c, "TAP TO START", static_cast<int>(w * 0.075f), {plate.x + inset, plate.y, plate.width - 2 * inset, plate.height});
+    caption(c, "TAP TO START", static_cast<int>(s * 0.045f), {plate.x + inset, plate.y, plate.width - 2 * inset, plate.height});
 }
 
 void countdown(Canvas& c, const char* label, Color color) {
@@ -186,6 +188,20 @@ void icon(Canvas& c, int kind) {
     }
 }
 
+// A four-pointed glint with a soft glow, drawn around a coin pickup.
+void sparkle(Canvas& c) {
+    Vec2 m{c.width() / 2, c.height() / 2};
+    float r = c.width() * 0.48f;
+    c.circle(m, r * 0.45f, {1, 0.95f, 0.6f, 0.35f});
+    std::array<Vec2, 8> star;
+    for (int i = 0; i < 8; ++i) {
+        float a = static_cast<float>(i) * kPi / 4 - kPi / 2, rr = (i % 2) ? r * 0.2f : r;
+        star[static_cast<size_t>(i)] = {m.x + std::cos(a) * rr, m.y + std::sin(a) * rr};
+    }
+    c.polygon(star, hex(0xfff6c8));
+    c.circle(m, r * 0.16f, Color::white());
+}
+
 }  // namespace
 
 std::vector<Picture> hudPictures() {
@@ -200,7 +216,7 @@ std::vector<Picture> hudPictures() {
                      tutorialPage(c, "SWIPE LEFT / RIGHT", "Turn at every corner before you reach it. Swipe or tilt to steer past broken edges.",
                                   "Keyboard: LEFT / RIGHT", 3);
                  }});
-    p.push_back({"game/start_4", 720, 1280, titlePage});
+    p.push_back({"game/start_4", 1024, 1024, titlePage});
     p.push_back({"game/count_3", 256, 256, [](Canvas& c) { countdown(c, "3", hex(0xe8443c)); }});
     p.push_back({"game/count_2", 256, 256, [](Canvas& c) { countdown(c, "2", hex(0xf08a28)); }});
     p.push_back({"game/count_1", 256, 256, [](Canvas& c) { countdown(c, "1", hex(0xf0c028)); }});
@@ -236,6 +252,7 @@ std::vector<Picture> hudPictures() {
     p.push_back({"game/icon_distance", 64, 64, [](Canvas& c) { icon(c, 1); }});
     p.push_back({"game/icon_enemies", 64, 64, [](Canvas& c) { icon(c, 2); }});
     p.push_back({"game/icon_points", 64, 64, [](Canvas& c) { icon(c, 3); }});
+    p.push_back({"game/sparkle", 64, 64, sparkle});
     return p;
 }
 

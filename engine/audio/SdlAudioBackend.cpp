@@ -1,8 +1,10 @@
 #include "engine/audio/SdlAudioBackend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <span>
 
@@ -10,11 +12,31 @@
 
 namespace vx {
 
+namespace {
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints every failed step of its search for a sound card to stderr by itself (eight
+// lines on a machine without one). SDL loads the library at run time; loading it first and
+// giving it a handler that drops those messages keeps them out, and the library stays loaded
+// for SDL to use.
+void quietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (void* set = dlsym(alsa, "snd_lib_error_set_handler"))
+        reinterpret_cast<int (*)(Handler)>(set)(&ignoreAlsaError);
+}
+
+}  // namespace
+
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(VoiceBank& bank, std::string* error) {
     auto fail = [error](std::string why) {
+        std::fprintf(stderr, "no audio device, running silent\n");
         if (error) *error = std::move(why);
         return nullptr;
     };
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("no audio: ") + SDL_GetError());
     const char* driver = SDL_GetCurrentAudioDriver();
     if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {

@@ -15,6 +15,17 @@ namespace vx {
 
 namespace {
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
+
+bool decodeImage(std::span<const uint8_t> encoded, int& w, int& h, std::vector<uint8_t>& pixels) {
+    if (encoded.empty() || encoded.size() > static_cast<size_t>(INT32_MAX)) return false;
+    int channels = 0;
+    stbi_set_flip_vertically_on_load_thread(1);
+    uint8_t* data = stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &channels, 4);
+    if (!data) return false;
+    pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return true;
+}
 }  // namespace
 
 Texture::Texture(int width, int height, TextureFormat format, bool mipmaps)
@@ -23,6 +34,7 @@ Texture::Texture(int width, int height, TextureFormat format, bool mipmaps)
 }
 
 void Texture::resize(int width, int height) {
+    encoded_.clear();
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
@@ -31,6 +43,7 @@ void Texture::resize(int width, int height) {
 
 Color Texture::getPixel(int x, int y) const {
     if (width_ == 0 || height_ == 0) return Color::clear();
+    decodePending();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
@@ -39,6 +52,7 @@ Color Texture::getPixel(int x, int y) const {
 
 void Texture::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    decodePending();
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     p[0] = toByte(c.r); p[1] = toByte(c.g); p[2] = toByte(c.b); p[3] = toByte(c.a);
 }
@@ -92,20 +106,39 @@ bool Texture::isWithinImageLimits(ImageSize size) {
 bool Texture::loadImage(std::span<const uint8_t> encoded) {
     const std::optional<ImageSize> declared = declaredImageSize(encoded);
     if (!declared || !isWithinImageLimits(*declared)) return false;
-    int w = 0, h = 0, channels = 0;
-    stbi_set_flip_vertically_on_load_thread(1);
-    uint8_t* data = stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &channels, 4);
-    if (!data) return false;
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+    if (!decodeImage(encoded, w, h, pixels)) return false;
+    encoded_.clear();
     width_ = w;
     height_ = h;
-    pixels_.assign(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
+    pixels_ = std::move(pixels);
     ++version_;
     return true;
 }
 
+bool Texture::loadImageLater(std::vector<uint8_t> encoded) {
+    const std::optional<ImageSize> declared = declaredImageSize(encoded);
+    if (!declared || !isWithinImageLimits(*declared)) return false;
+    width_ = declared->width;
+    height_ = declared->height;
+    pixels_.clear();
+    encoded_ = std::move(encoded);
+    ++version_;
+    return true;
+}
+
+void Texture::decodeNow() const {
+    std::vector<uint8_t> encoded = std::move(encoded_);
+    encoded_.clear();
+    int w = 0, h = 0;
+    if (!decodeImage(encoded, w, h, pixels_) || w != width_ || h != height_)
+        pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+}
+
 bool Texture::encodePng(std::vector<uint8_t>& out) const {
     if (width_ == 0 || height_ == 0) return false;
+    decodePending();
     out.clear();
     auto sink = [](void* ctx, void* data, int size) {
         auto* v = static_cast<std::vector<uint8_t>*>(ctx);

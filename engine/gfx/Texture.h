@@ -51,22 +51,41 @@ public:
     static constexpr int kMaxImageSide = 8192;
     static constexpr int64_t kMaxImagePixels = int64_t{4096} * 4096;
     static bool isWithinImageLimits(ImageSize size);
+    // The same, but only the picture's header is read now (its size is known at once); the
+    // pixels are decoded at the first look at them, so a picture never shown costs nothing.
+    // A picture whose body turns out to be damaged reads as transparent.
+    bool loadImageLater(std::vector<uint8_t> encoded);
+    // True while a picture loaded for later has not been looked at.
+    bool waitsToDecode() const { return !encoded_.empty(); }
     bool encodePng(std::vector<uint8_t>& out) const;
 
     // Marks the pixels as changed so that renderers upload them again.
     void apply() { ++version_; }
     uint64_t version() const { return version_; }
 
-    const std::vector<uint8_t>& rgba() const { return pixels_; }
-    std::vector<uint8_t>& rgba() { return pixels_; }
+    const std::vector<uint8_t>& rgba() const {
+        decodePending();
+        return pixels_;
+    }
+    std::vector<uint8_t>& rgba() {
+        decodePending();
+        return pixels_;
+    }
     void resize(int width, int height);
 
 private:
+    // Decoding a picture kept for later changes no visible state, so const readers may do it.
+    void decodePending() const {
+        if (!encoded_.empty()) decodeNow();
+    }
+    void decodeNow() const;
+
     int width_ = 0, height_ = 0;
     TextureFormat format_ = TextureFormat::RGBA32;
     bool mipmaps_ = false;
     uint64_t version_ = 1;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> encoded_;  // a picture not decoded yet
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

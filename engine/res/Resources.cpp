@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/res/ResourceName.h"
@@ -21,10 +20,13 @@ TextResourcePtr makeText(std::vector<uint8_t> bytes) {
 }
 
 bool readFile(const std::filesystem::path& file, std::vector<uint8_t>& out) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size)) || size == 0;
 }
 
 std::string_view lastComponent(std::string_view name) {
@@ -79,8 +81,9 @@ TexturePtr Resources::loadTexture(std::string_view name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;
     TextResourcePtr res = loadText(name);
     if (!res) return nullptr;
+    // Decoded when first drawn or read: a scene may name many pictures it shows only later.
     auto texture = std::make_shared<Texture>();
-    if (!texture->loadImage(res->bytes)) return nullptr;
+    if (!texture->loadImageLater(res->bytes)) return nullptr;
     texture->name = std::string(lastComponent(name));
     textures_.emplace(std::string(name), texture);
     return texture;

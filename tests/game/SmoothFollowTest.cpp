@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/SmoothFollow.h"
 #include "tests/support/TestWorld.h"
 
@@ -88,6 +90,61 @@ TEST(SmoothFollow, StaysPutWithoutTargets) {
     rig.camera.setPosition({1, 2, 3});
     rig.w.runFrames(2);
     EXPECT_EQ(rig.camera.position(), (Vec3{1, 2, 3}));
+}
+
+// The pitch of the camera's view, in degrees below the horizon.
+float pitchDown(const SceneObject& camera) { return std::asin(-camera.forward().y) * 180 / 3.14159265f; }
+
+TEST(SmoothFollow, ATakeOffTiltsTheViewOverAFractionOfASecondInsteadOfInOneFrame) {
+    FollowRig rig;
+    rig.w.runFor(5);
+    const float before = pitchDown(rig.camera);
+    rig.runner.setPosition({0, 0.7f + 0.47f, 0});  // the first frame of a jump
+    rig.w.runFrames(1);
+    // Looking straight at the raised anchor would take the whole change at once.
+    Vec3 toAnchor = (rig.cube.position() - rig.camera.position()).normalized();
+    const float snapped = std::asin(-toAnchor.y) * 180 / 3.14159265f;
+    EXPECT_LT(std::fabs(pitchDown(rig.camera) - before), 0.25f * std::fabs(snapped - before));
+    rig.w.runFor(1.5f);
+    toAnchor = (rig.cube.position() - rig.camera.position()).normalized();
+    EXPECT_NEAR(dot(rig.camera.forward(), toAnchor), 1, 1e-4);
+}
+
+TEST(SmoothFollow, WatchesAFallenRunnerUntilToldToFollowAgain) {
+    FollowRig rig;
+    rig.w.runFor(3);
+    const float startHeight = rig.camera.position().y;
+    SceneObject& body = rig.w->createObject("Bip01");
+    body.setPosition({0.5f, 0.7f, 1});
+    rig.follow.watchFallen(ref(body));
+    // It falls through a gap, far below the track.
+    for (int i = 0; i < 120; ++i) {
+        body.setPosition(body.position() + Vec3{0, -0.25f, 0.01f});
+        rig.w.runFrames(1);
+        EXPECT_GE(rig.camera.position().y, startHeight - rig.follow.fallenDrop - 1e-3f);
+    }
+    Vec3 toBody = (body.position() - rig.camera.position()).normalized();
+    EXPECT_GT(dot(rig.camera.forward(), toBody), 0.99f);
+    // Close above the hole, looking down it.
+    EXPECT_LT(std::hypot(rig.camera.position().x - body.position().x, rig.camera.position().z - body.position().z), 1.0f);
+
+    rig.follow.stopWatching();
+    rig.w.runFor(5);
+    EXPECT_NEAR(rig.camera.position().z, -10, 1e-2);
+    EXPECT_NEAR(rig.camera.position().y, 5.7f, 1e-2);
+}
+
+TEST(SmoothFollow, AShakeDiesAwayAndLeavesThePathAsItWas) {
+    FollowRig still, shaken;
+    still.w.runFor(1);
+    shaken.w.runFor(1);
+    shaken.follow.shake(0.4f, 0.5f);
+    shaken.w.runFrames(3);
+    still.w.runFrames(3);
+    EXPECT_GT(distance(shaken.camera.position(), still.camera.position()), 0.01f);
+    shaken.w.runFor(0.5f);
+    still.w.runFor(0.5f);
+    EXPECT_LT(distance(shaken.camera.position(), still.camera.position()), 1e-4f);
 }
 
 }  // namespace

@@ -36,12 +36,7 @@ struct TestCell {
         auto n = std::make_shared<Cell>(Vec3{}, Dir::North, Type::Run);
         n->CellTheme = theme;
         neighbours.push_back(n);
-        switch (side) {
-            case Dir::North: cell->NeighbourN = n; break;
-            case Dir::South: cell->NeighbourS = n; break;
-            case Dir::East: cell->NeighbourE = n; break;
-            default: cell->NeighbourW = n; break;
-        }
+        *cell->link(side) = n;
     }
 };
 

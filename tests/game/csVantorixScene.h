@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "game/CellHeading.h"
 #include "game/csVantorix.h"
 #include "tests/support/TestWorld.h"
 

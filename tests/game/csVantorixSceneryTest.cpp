@@ -29,12 +29,7 @@ struct TestCell {
         for (Dir side : sides) {
             auto n = std::make_shared<Cell>(Vec3{}, Dir::North, Type::Run);
             neighbours.push_back(n);
-            switch (side) {
-                case Dir::North: cell->NeighbourN = n; break;
-                case Dir::South: cell->NeighbourS = n; break;
-                case Dir::East: cell->NeighbourE = n; break;
-                default: cell->NeighbourW = n; break;
-            }
+            *cell->link(side) = n;
         }
     }
 };
@@ -129,13 +124,13 @@ TEST(csVantorixScenery, SideObjectsStayOnFreeSidesWithinTheirRange) {
         for (int round = 0; round < kRounds; ++round) {
             TestCell t(l.heading, Type::Run, l.sides);
             for (Dir side : {Dir::West, Dir::East, Dir::North, Dir::South})
-                if (!csVantorix::neighbourOn(*t.cell, side)) ++free[side];
+                if (!t.cell->neighbour(side)) ++free[side];
             g.CreateScenery(t.cell);
             for (const auto& item : t.cell->m_deco) {
                 const SceneObject& o = *item;
                 Vec3 d = o.position() - kCentre;
                 Dir side = std::abs(d.x) > 1e-4f ? (d.x < 0 ? Dir::West : Dir::East) : (d.z > 0 ? Dir::North : Dir::South);
-                ASSERT_FALSE(csVantorix::neighbourOn(*t.cell, side)) << o.name() << " on an occupied side";
+                ASSERT_FALSE(t.cell->neighbour(side)) << o.name() << " on an occupied side";
                 float along = std::abs(d.x) + std::abs(d.z);
                 EXPECT_GE(along, 0.4f * g.m_cellSpacing - 1e-4f);
                 EXPECT_LE(along, 0.5f * g.m_cellSpacing + 1e-4f);

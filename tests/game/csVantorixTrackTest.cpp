@@ -48,10 +48,10 @@ TEST(csVantorixTrack, InvariantsOverALongRun) {
         for (size_t i = 0; i + 1 < cells.size(); ++i) {
             const Cell& a = *cells[i];
             const Cell& b = *cells[i + 1];
-            Vec3 step = csVantorix::stepOf(a.CellDirection) * g.m_cellSpacing;
+            Vec3 step = headingOf(a.CellDirection).step * g.m_cellSpacing;
             ASSERT_NEAR(b.CellPosition.x - a.CellPosition.x, step.x, 1e-3);
             ASSERT_NEAR(b.CellPosition.z - a.CellPosition.z, step.z, 1e-3);
-            ASSERT_EQ(csVantorix::neighbourOn(a, a.CellDirection), cells[i + 1]);
+            ASSERT_EQ(a.neighbour(a.CellDirection), cells[i + 1]);
             if (g.isCornerCell(cells[i + 1])) {
                 EXPECT_EQ(a.CellType, Type::Run);
                 EXPECT_EQ(b.CellType, Type::Run);
@@ -105,12 +105,7 @@ TEST(csVantorixTrack, CornerCellsByHeading) {
     auto other = std::make_shared<Cell>(Vec3{}, Dir::North, Type::Run);
     for (const Row& r : rows) {
         auto cell = std::make_shared<Cell>(Vec3{}, r.heading, Type::Run);
-        switch (r.neighbourSide) {
-            case Dir::North: cell->NeighbourN = other; break;
-            case Dir::South: cell->NeighbourS = other; break;
-            case Dir::East: cell->NeighbourE = other; break;
-            default: cell->NeighbourW = other; break;
-        }
+        *cell->link(r.neighbourSide) = other;
         EXPECT_EQ(s.game->isCornerCell(cell), r.corner) << static_cast<int>(r.heading) << "/" << static_cast<int>(r.neighbourSide);
     }
 }

@@ -9,6 +9,7 @@
 
 #include "assets/models/BreakAnimation.h"
 #include "assets/models/GameModels.h"
+#include "assets/models/Palette.h"
 #include "assets/models/TrackModels.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/BoxCollider.h"
@@ -130,6 +131,25 @@ TEST_F(Models, CornerJoinsWestToNorthAndGapsAndLedgesLeaveTheRightHoles) {
             EXPECT_FALSE(groundAt(tile, 0.3f, z)) << tile.name() << " " << z;
         }
     }
+}
+
+// Warning colour on the walking surface within reach of a gap's rim, from the tile's mesh.
+bool warnsAt(const SceneObject& tile, float rimZ) {
+    const Mesh& mesh = *tile.getComponent<MeshFilter>()->mesh;
+    for (size_t i = 0; i < mesh.vertices().size(); ++i) {
+        const Vec3 v = mesh.vertices()[i];
+        if (mesh.colors()[i] == palette::kSignYellow && std::abs(v.z - rimZ) < 0.5f && v.y > kSurfaceY) return true;
+    }
+    return false;
+}
+
+TEST_F(Models, GapsCarryWarningStripesAtBothRimsThatPlainGroundLacks) {
+    for (const Prefab& gap : {m.ITileBroken, m.bridgeITileBroken, m.bridge2StoneITile}) {
+        SceneObject& tile = make(gap);
+        EXPECT_TRUE(warnsAt(tile, -kGapHalf)) << tile.name();
+        EXPECT_TRUE(warnsAt(tile, kGapHalf)) << tile.name();
+    }
+    for (const Prefab& plain : {m.ITile, m.bridgeITile}) EXPECT_FALSE(warnsAt(make(plain), -kGapHalf));
 }
 
 TEST_F(Models, GapTilesCrumbleOnDemandAndComeBackWholeFromThePool) {

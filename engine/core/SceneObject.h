@@ -10,6 +10,7 @@
 #include "engine/core/ComponentHooks.h"
 #include "engine/core/Message.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldTransform.h"
 #include "engine/math/Math.h"
 
 namespace vx {
@@ -47,7 +48,7 @@ public:
 
     Vec3 position() const;
     void setPosition(Vec3 p);
-    Quat rotation() const;
+    Quat rotation() const { return worldTransform().rotation; }
     void setRotation(Quat q);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
@@ -57,7 +58,7 @@ public:
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
-    Mat4 localToWorld() const;
+    Mat4 localToWorld() const { return worldTransform().localToWorld; }
     Mat4 worldToLocal() const { return localToWorld().inverse(); }
     Vec3 transformPoint(Vec3 p) const { return localToWorld().transformPoint(p); }
     Vec3 inverseTransformPoint(Vec3 p) const { return worldToLocal().transformPoint(p); }
@@ -96,6 +97,9 @@ private:
     friend class World;
     void attach(std::unique_ptr<Component> c);
     void updateActiveInHierarchy();
+    // The world transform, computed again only when this object's local values or a parent's
+    // world transform changed since the last read.
+    const WorldTransform& worldTransform() const;
 
     World* world_;
     std::string name_;
@@ -108,6 +112,7 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable WorldTransform transform_;
 };
 
 template <class T, class... Args>

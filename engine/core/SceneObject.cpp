@@ -123,10 +123,11 @@ bool SceneObject::isChildOf(const SceneObject& ancestor) const {
     return false;
 }
 
-void SceneObject::attach(std::unique_ptr<Component> c) {
+void SceneObject::attach(std::unique_ptr<Component> c, TypeKey type) {
     Component& ref = *c;
     ref.object_ = this;
     ref.world_ = world_;
+    ref.class_ = &world_->componentClass(type);
     components_.push_back(std::move(c));
     world_->registerComponent(ref);
 }

@@ -95,7 +95,7 @@ public:
 
 private:
     friend class World;
-    void attach(std::unique_ptr<Component> c);
+    void attach(std::unique_ptr<Component> c, TypeKey type);
     void updateActiveInHierarchy();
     // The world transform, computed again only when this object's local values or a parent's
     // world transform changed since the last read.
@@ -121,7 +121,7 @@ T& SceneObject::addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
     c->hooks_ = hooksOf<T>();
-    attach(std::move(c));
+    attach(std::move(c), typeKey<T>());
     return ref;
 }
 
@@ -129,7 +129,7 @@ template <class T>
 T* SceneObject::getComponent() const {
     for (const auto& c : components_)
         if (!c->isDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = c->as<T>()) return t;
     return nullptr;
 }
 
@@ -137,7 +137,7 @@ template <class T>
 void SceneObject::getComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
         if (!c->isDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = c->as<T>()) out.push_back(t);
 }
 
 template <class T>

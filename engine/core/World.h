@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -140,6 +141,7 @@ private:
     friend class SceneObject;
     friend class Component;
     void registerComponent(Component& c);
+    ComponentClass& componentClass(TypeKey type) { return componentClasses_[type]; }
     void wake(SceneObject& object);
     void componentEnabledChanged(Component& c);
     void objectActivationChanged(SceneObject& object, bool nowActive);
@@ -171,6 +173,9 @@ private:
     std::unique_ptr<Resources> resources_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
 
+    // Declared before the objects so that it outlives their components. Its nodes stay where
+    // they are as it grows, so the components can point at them.
+    std::unordered_map<TypeKey, ComponentClass> componentClasses_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     // All components in creation order, and the subsets the frame calls.
     std::vector<Component*> components_, pendingStart_, updaters_, lateUpdaters_, guiComponents_;

@@ -9,7 +9,7 @@ Camera* Camera::main(World& world) {
     for (const auto& o : world.objects()) {
         if (o->isDestroyed() || !o->activeInHierarchy() || o->name() != "Main Camera") continue;
         for (const auto& c : o->components()) {
-            auto* camera = dynamic_cast<Camera*>(c.get());
+            auto* camera = c->as<Camera>();
             if (camera && camera->enabled() && !camera->isDestroyed()) return camera;
         }
     }

@@ -43,9 +43,10 @@ private:
         float distance;  // squared, from the camera
         Mat4 matrix;
     };
+    struct ViewPlanes;
     void gatherLights(World& world);
     void gatherEntries(World& world, const Camera& camera);
-    void addEntries(const RenderComponent& renderer, Vec3 cameraPosition, const Mat4& viewProjection);
+    void addEntries(const RenderComponent& renderer, Vec3 cameraPosition, const ViewPlanes& view);
     void buildItems();
 
     SceneDrawList list_;

@@ -105,6 +105,7 @@ private:
     std::string name_;
     LifeTokenPtr token_ = std::make_shared<LifeToken>();
     int scene_ = 0;
+    uint64_t serial_ = 0;  // creation order
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;

@@ -6,7 +6,7 @@
 #
 # Usage: bench/game/compare.sh OLD_BUILD_DIR [NEW_BUILD_DIR]
 #   OLD_BUILD_DIR: a build of the older code, for example
-#     git archive engine | tar -x -C /tmp/old && cmake -S /tmp/old -B /tmp/old/build -G Ninja \
+#     git archive REV | tar -x -C /tmp/old && cmake -S /tmp/old -B /tmp/old/build -G Ninja \
 #       -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build /tmp/old/build --target bench_game bench_frame
 #   environment: ROUNDS=5, CPU=N to pin every run to one core (taskset)
 set -euo pipefail

@@ -180,9 +180,9 @@ void Animation::startQueued() {
     while (!queue_.empty()) {
         Queued next = queue_.front();
         if (next.mode == QueueMode::CompleteOthers && !othersComplete(*next.state, next.fadeLength)) return;
-        queue_.pop_front();
+        queue_.erase(queue_.begin());
         // Starting a queued clip fades out the others but keeps the rest of the queue.
-        std::deque<Queued> rest;
+        std::vector<Queued> rest;
         rest.swap(queue_);
         if (!next.state->enabled) next.state->time = 0;
         if (next.fadeLength > 0) {

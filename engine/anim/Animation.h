@@ -6,7 +6,6 @@
 // Per update (game time dt): queued clips start when due; enabled states advance by
 // dt × speed and wrap (a Once state that reaches its end stops and rewinds); fades move the
 // weights; the pose of every enabled state with weight > 0 is sampled and blended by weight.
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,7 +85,7 @@ private:
     void applyPose();
 
     std::vector<std::unique_ptr<AnimationState>> states_;
-    std::deque<Queued> queue_;
+    std::vector<Queued> queue_;
     AnimationState placeholder_;
     std::unordered_map<std::string, Ref<SceneObject>> bones_;
     PoseBlend blend_;  // kept with its buffers from frame to frame

@@ -8,9 +8,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/core/ComponentClass.h"
 #include "engine/core/Message.h"
 #include "engine/core/Ref.h"
 #include "engine/task/Task.h"
@@ -49,6 +51,11 @@ public:
     const LifeTokenPtr& lifeToken() const { return token_; }
     int guiDepth() const { return guiDepth_; }
 
+    // This component as a T (its own class, a base or another base of it), or nullptr: what
+    // dynamic_cast gives, asked of dynamic_cast once per class and T.
+    template <class T>
+    T* as();
+
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void onDisable() {}
@@ -85,8 +92,22 @@ private:
     int guiDepth_ = 0;
     uint64_t serial_ = 0;  // creation order
     uint8_t hooks_ = 0;    // which per-frame hooks the concrete class overrides (ComponentHooks.h)
+    ComponentClass* class_ = nullptr;  // the world's record of the concrete class
     std::vector<std::pair<std::string, std::function<void(const MessageArg&)>>> handlers_;
 };
+
+template <class T>
+T* Component::as() {
+    std::optional<bool> known = class_ ? class_->isA(typeKey<T>()) : std::nullopt;
+    if (!known) {
+        T* t = dynamic_cast<T*>(this);
+        if (class_) class_->learn(typeKey<T>(), t != nullptr);
+        return t;
+    }
+    if (!*known) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(this);
+    else return dynamic_cast<T*>(this);  // an interface beside Component: a cross-cast
+}
 
 // A weak handle to a component or a scene object.
 template <class T>

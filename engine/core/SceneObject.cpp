@@ -26,16 +26,26 @@ void SceneObject::updateActiveInHierarchy() {
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->updateActiveInHierarchy();
 }
 
-Mat4 SceneObject::localToWorld() const {
-    Mat4 local = Mat4::trs(localPosition, localRotation, localScale);
-    return parent_ ? parent_->localToWorld() * local : local;
+const WorldTransform& SceneObject::worldTransform() const {
+    const WorldTransform* parent = parent_ ? &parent_->worldTransform() : nullptr;
+    const LocalTransform local{localPosition, localRotation, localScale};
+    WorldTransform& t = transform_;
+    if (t.valid && t.local.sameBits(local) && (!parent || parent->version == t.parentVersion)) return t;
+    const Mat4 own = Mat4::trs(localPosition, localRotation, localScale);
+    t.localToWorld = parent ? parent->localToWorld * own : own;
+    t.rotation = parent ? parent->rotation * localRotation : localRotation;
+    t.local = local;
+    t.parentVersion = parent ? parent->version : 0;
+    ++t.version;
+    t.valid = true;
+    return t;
 }
 
-Vec3 SceneObject::position() const { return parent_ ? parent_->localToWorld().transformPoint(localPosition) : localPosition; }
+Vec3 SceneObject::position() const {
+    return parent_ ? parent_->worldTransform().localToWorld.transformPoint(localPosition) : localPosition;
+}
 
 void SceneObject::setPosition(Vec3 p) { localPosition = parent_ ? parent_->worldToLocal().transformPoint(p) : p; }
-
-Quat SceneObject::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
 
 void SceneObject::setRotation(Quat q) { localRotation = parent_ ? (parent_->rotation().inverse() * q).normalized() : q; }
 
@@ -76,6 +86,7 @@ void SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
     Vec3 scl = lossyScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    transform_.valid = false;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         setPosition(pos);
@@ -112,10 +123,11 @@ bool SceneObject::isChildOf(const SceneObject& ancestor) const {
     return false;
 }
 
-void SceneObject::attach(std::unique_ptr<Component> c) {
+void SceneObject::attach(std::unique_ptr<Component> c, TypeKey type) {
     Component& ref = *c;
     ref.object_ = this;
     ref.world_ = world_;
+    ref.class_ = &world_->componentClass(type);
     components_.push_back(std::move(c));
     world_->registerComponent(ref);
 }

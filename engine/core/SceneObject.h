@@ -10,6 +10,7 @@
 #include "engine/core/ComponentHooks.h"
 #include "engine/core/Message.h"
 #include "engine/core/Ref.h"
+#include "engine/core/WorldTransform.h"
 #include "engine/math/Math.h"
 
 namespace vx {
@@ -47,7 +48,7 @@ public:
 
     Vec3 position() const;
     void setPosition(Vec3 p);
-    Quat rotation() const;
+    Quat rotation() const { return worldTransform().rotation; }
     void setRotation(Quat q);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
@@ -57,7 +58,7 @@ public:
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
-    Mat4 localToWorld() const;
+    Mat4 localToWorld() const { return worldTransform().localToWorld; }
     Mat4 worldToLocal() const { return localToWorld().inverse(); }
     Vec3 transformPoint(Vec3 p) const { return localToWorld().transformPoint(p); }
     Vec3 inverseTransformPoint(Vec3 p) const { return worldToLocal().transformPoint(p); }
@@ -94,13 +95,17 @@ public:
 
 private:
     friend class World;
-    void attach(std::unique_ptr<Component> c);
+    void attach(std::unique_ptr<Component> c, TypeKey type);
     void updateActiveInHierarchy();
+    // The world transform, computed again only when this object's local values or a parent's
+    // world transform changed since the last read.
+    const WorldTransform& worldTransform() const;
 
     World* world_;
     std::string name_;
     LifeTokenPtr token_ = std::make_shared<LifeToken>();
     int scene_ = 0;
+    uint64_t serial_ = 0;  // creation order
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
@@ -108,6 +113,7 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable WorldTransform transform_;
 };
 
 template <class T, class... Args>
@@ -116,7 +122,7 @@ T& SceneObject::addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
     c->hooks_ = hooksOf<T>();
-    attach(std::move(c));
+    attach(std::move(c), typeKey<T>());
     return ref;
 }
 
@@ -124,7 +130,7 @@ template <class T>
 T* SceneObject::getComponent() const {
     for (const auto& c : components_)
         if (!c->isDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = c->as<T>()) return t;
     return nullptr;
 }
 
@@ -132,7 +138,7 @@ template <class T>
 void SceneObject::getComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
         if (!c->isDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = c->as<T>()) out.push_back(t);
 }
 
 template <class T>

@@ -70,6 +70,7 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
     o.scene_ = activeScene_.handle;
+    o.serial_ = nextObjectSerial_++;
     if (staging_) {
         o.staged_ = true;
         o.activeInHierarchy_ = false;
@@ -107,6 +108,8 @@ void World::registerComponent(Component& c) {
     static_assert(sizeof(uint64_t) >= sizeof(size_t));
     c.serial_ = components_.empty() ? 1 : components_.back()->serial_ + 1;
     components_.push_back(&c);
+    for (auto& list : typeLists_)
+        if (list->is(c)) insertInObjectOrder(list->members, c);
     pendingStart_.push_back(&c);
     if (c.hooks_ & kHookUpdate) updaters_.push_back(&c);
     if (c.hooks_ & kHookLateUpdate) lateUpdaters_.push_back(&c);
@@ -197,6 +200,26 @@ void World::destroy(Component* component) {
 void World::collectTree(SceneObject& object, std::vector<SceneObject*>& out) {
     out.push_back(&object);
     for (SceneObject* c : object.children_) collectTree(*c, out);
+}
+
+// Where a walk over the objects and then their components meets c: objects in creation order,
+// an object's components in the order they were added (which is their creation order).
+void World::insertInObjectOrder(std::vector<Component*>& list, Component& c) {
+    auto before = [](const Component* a, const Component& b) {
+        const uint64_t oa = a->object_->serial_, ob = b.object_->serial_;
+        return oa != ob ? oa < ob : a->serial_ < b.serial_;
+    };
+    list.insert(std::lower_bound(list.begin(), list.end(), c, before), &c);
+}
+
+World::TypeList& World::typeList(TypeKey type, bool (*is)(Component&)) const {
+    for (auto& list : typeLists_)
+        if (list->type == type) return *list;
+    TypeList& list = *typeLists_.emplace_back(std::make_unique<TypeList>(TypeList{type, is, {}}));
+    for (const auto& o : objects_)
+        for (const auto& c : o->components_)
+            if (c->token_->alive && is(*c)) list.members.push_back(c.get());
+    return list;
 }
 
 SceneObject* World::find(std::string_view name) const {
@@ -339,6 +362,7 @@ void World::processDestroys() {
         auto dead = [](const Component* c) { return !c->token_->alive; };
         for (auto* list : {&components_, &pendingStart_, &updaters_, &lateUpdaters_, &guiComponents_, &guiOrder_})
             std::erase_if(*list, dead);
+        for (auto& list : typeLists_) std::erase_if(list->members, dead);
         for (Component* c : comps) {
             auto& owned = c->object_->components_;
             if (c->object_->token_->alive)

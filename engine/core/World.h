@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -82,6 +83,11 @@ public:
     T* findObjectOfType() const;
     template <class T>
     void findObjectsOfType(std::vector<T*>& out) const;
+    // Every component that is a T, destroyed and inactive ones too, in the order of their
+    // objects' creation and then their order on the object: the order a walk over all objects
+    // finds them in. Kept up to date from the first call on.
+    template <class T>
+    const std::vector<Component*>& componentsOfType() const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
     std::vector<SceneObject*> rootObjects(int sceneHandle) const;
 
@@ -140,6 +146,14 @@ private:
     friend class SceneObject;
     friend class Component;
     void registerComponent(Component& c);
+    struct TypeList {
+        TypeKey type;
+        bool (*is)(Component&);
+        std::vector<Component*> members;
+    };
+    TypeList& typeList(TypeKey type, bool (*is)(Component&)) const;
+    static void insertInObjectOrder(std::vector<Component*>& list, Component& c);
+    ComponentClass& componentClass(TypeKey type) { return componentClasses_[type]; }
     void wake(SceneObject& object);
     void componentEnabledChanged(Component& c);
     void objectActivationChanged(SceneObject& object, bool nowActive);
@@ -171,7 +185,12 @@ private:
     std::unique_ptr<Resources> resources_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
 
+    // Declared before the objects so that it outlives their components. Its nodes stay where
+    // they are as it grows, so the components can point at them.
+    std::unordered_map<TypeKey, ComponentClass> componentClasses_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    uint64_t nextObjectSerial_ = 1;
+    mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // each stays where it is as more are made
     // All components in creation order, and the subsets the frame calls.
     std::vector<Component*> components_, pendingStart_, updaters_, lateUpdaters_, guiComponents_;
     std::vector<Component*> guiOrder_;
@@ -201,17 +220,21 @@ private:
 };
 
 template <class T>
+const std::vector<Component*>& World::componentsOfType() const {
+    return typeList(typeKey<T>(), [](Component& c) { return c.as<T>() != nullptr; }).members;
+}
+
+template <class T>
 T* World::findObjectOfType() const {
-    for (const auto& o : objects_)
-        if (o->activeInHierarchy() && !o->isDestroyed())
-            if (T* t = o->getComponent<T>()) return t;
+    for (Component* c : componentsOfType<T>())
+        if (!c->isDestroyed() && c->object().activeInHierarchy() && !c->object().isDestroyed()) return c->as<T>();
     return nullptr;
 }
 
 template <class T>
 void World::findObjectsOfType(std::vector<T*>& out) const {
-    for (const auto& o : objects_)
-        if (o->activeInHierarchy() && !o->isDestroyed()) o->getComponents<T>(out);
+    for (Component* c : componentsOfType<T>())
+        if (!c->isDestroyed() && c->object().activeInHierarchy() && !c->object().isDestroyed()) out.push_back(c->as<T>());
 }
 
 template <class T>

@@ -124,7 +124,19 @@ Mat4 Mat4::rotate(Quat q) {
     return r;
 }
 
-Mat4 Mat4::trs(Vec3 t, Quat q, Vec3 s) { return translate(t) * rotate(q) * scale(s); }
+// translate(t) * rotate(q) * scale(s) written out: every other term of those products is a
+// zero, so for finite values each entry is the one product left; adding 0.0f keeps the
+// product's sign of zero (a sum that starts from +0 never ends at -0).
+Mat4 Mat4::trs(Vec3 t, Quat q, Vec3 s) {
+    Mat4 r = rotate(q);
+    const float axis[3] = {s.x, s.y, s.z};
+    for (int c = 0; c < 3; ++c)
+        for (int row = 0; row < 3; ++row) r.m[c * 4 + row] = (r.m[c * 4 + row] + 0.0f) * axis[c] + 0.0f;
+    r.m[12] = t.x + 0.0f;
+    r.m[13] = t.y + 0.0f;
+    r.m[14] = t.z + 0.0f;
+    return r;
+}
 
 Mat4 Mat4::perspective(float fovYDeg, float aspect, float n, float f) {
     Mat4 r;

@@ -6,12 +6,10 @@
 namespace vx {
 
 Camera* Camera::main(World& world) {
-    for (const auto& o : world.objects()) {
-        if (o->isDestroyed() || !o->activeInHierarchy() || o->name() != "Main Camera") continue;
-        for (const auto& c : o->components()) {
-            auto* camera = dynamic_cast<Camera*>(c.get());
-            if (camera && camera->enabled() && !camera->isDestroyed()) return camera;
-        }
+    for (Component* c : world.componentsOfType<Camera>()) {
+        const SceneObject& o = c->object();
+        if (o.isDestroyed() || !o.activeInHierarchy() || o.name() != "Main Camera") continue;
+        if (c->enabled() && !c->isDestroyed()) return c->as<Camera>();
     }
     return nullptr;
 }

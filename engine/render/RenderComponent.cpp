@@ -1,6 +1,7 @@
 #include "engine/render/RenderComponent.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/SceneObject.h"
 
@@ -26,11 +27,16 @@ Bounds RenderComponent::worldBounds() const {
     if (drawsInWorldSpace()) return mesh->bounds;
     const Mat4 m = object().localToWorld();
     const Bounds& local = mesh->bounds;
+    BoundsCache& cache = bounds_;
+    if (cache.valid && std::memcmp(&cache.localToWorld, &m, sizeof(m)) == 0 &&
+        std::memcmp(&cache.local, &local, sizeof(local)) == 0)
+        return cache.world;
     Bounds out{m.transformPoint(local.center), {}};
     for (int corner = 0; corner < 8; ++corner) {
         Vec3 sign{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f};
         out.encapsulate(m.transformPoint(local.center + scale(local.extents, sign)));
     }
+    cache = {m, local, out, true};
     return out;
 }
 

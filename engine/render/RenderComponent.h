@@ -37,7 +37,16 @@ public:
     Bounds worldBounds() const;
 
 private:
+    // The last world bounds, with the matrix and local bounds they came from (compared bit for
+    // bit): most renderers stand still, and then the eight corners need no transforming.
+    struct BoundsCache {
+        Mat4 localToWorld;
+        Bounds local;
+        Bounds world;
+        bool valid = false;
+    };
     MaterialPtr ownMaterial_;
+    mutable BoundsCache bounds_;
 };
 
 }  // namespace vx

@@ -24,23 +24,36 @@ float distanceTo(const Bounds& b, Vec3 p) {
     return out.length();
 }
 
-// True when a sphere lies wholly outside one of the six planes of the view volume
-// (planes taken from the rows of projection x view).
-bool outsideView(const Mat4& vp, Vec3 center, float radius) {
-    for (int plane = 0; plane < 6; ++plane) {
-        int row = plane / 2;
-        float sign = plane % 2 == 0 ? 1.0f : -1.0f;
-        float a = vp.at(3, 0) + sign * vp.at(row, 0);
-        float b = vp.at(3, 1) + sign * vp.at(row, 1);
-        float c = vp.at(3, 2) + sign * vp.at(row, 2);
-        float d = vp.at(3, 3) + sign * vp.at(row, 3);
-        float length = std::sqrt(a * a + b * b + c * c);
-        if (length > 0 && (a * center.x + b * center.y + c * center.z + d) / length < -radius) return true;
-    }
-    return false;
-}
-
 }  // namespace
+
+// The six planes of the view volume, taken from the rows of projection x view, each with the
+// length of its normal: worked out once a frame rather than once per renderer.
+struct RenderSystem::ViewPlanes {
+    struct Plane {
+        float a, b, c, d, length;
+    };
+    Plane planes[6];
+
+    explicit ViewPlanes(const Mat4& vp) {
+        for (int plane = 0; plane < 6; ++plane) {
+            int row = plane / 2;
+            float sign = plane % 2 == 0 ? 1.0f : -1.0f;
+            Plane& p = planes[plane];
+            p.a = vp.at(3, 0) + sign * vp.at(row, 0);
+            p.b = vp.at(3, 1) + sign * vp.at(row, 1);
+            p.c = vp.at(3, 2) + sign * vp.at(row, 2);
+            p.d = vp.at(3, 3) + sign * vp.at(row, 3);
+            p.length = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
+        }
+    }
+
+    // True when a sphere lies wholly outside one of the planes.
+    bool outside(Vec3 center, float radius) const {
+        for (const Plane& p : planes)
+            if (p.length > 0 && (p.a * center.x + p.b * center.y + p.c * center.z + p.d) / p.length < -radius) return true;
+        return false;
+    }
+};
 
 RenderSystem& RenderSystem::of(World& world) {
     if (auto* s = world.system<RenderSystem>()) return *s;
@@ -99,21 +112,21 @@ void RenderSystem::gatherLights(World& world, int maxLights) {
 void RenderSystem::gatherEntries(World& world, const Camera& camera, float drawDistance) {
     renderers_.clear();
     world.findObjectsOfType<RenderComponent>(renderers_);
-    const Mat4 viewProjection = list_.projection * list_.view;
+    const ViewPlanes view(list_.projection * list_.view);
     for (RenderComponent* r : renderers_) {
         if (!r->enabled()) continue;
         r->prepareForCamera(camera);
-        addEntries(*r, list_.cameraPosition, viewProjection, drawDistance);
+        addEntries(*r, list_.cameraPosition, view, drawDistance);
     }
 }
 
-void RenderSystem::addEntries(const RenderComponent& r, Vec3 cameraPosition, const Mat4& viewProjection,
+void RenderSystem::addEntries(const RenderComponent& r, Vec3 cameraPosition, const ViewPlanes& view,
                               float drawDistance) {
     const MeshPtr& mesh = r.drawnMesh();
     if (!mesh || mesh->vertexCount() == 0 || r.materials.empty()) return;
     const Mat4 matrix = r.drawsInWorldSpace() ? Mat4::identity() : r.object().localToWorld();
     const Bounds world = r.worldBounds();
-    if (outsideView(viewProjection, world.center, world.extents.length())) return;
+    if (view.outside(world.center, world.extents.length())) return;
     // The background (the sky) stands behind everything at any distance.
     const bool beyondReach = distanceTo(world, cameraPosition) > drawDistance;
     const Vec3 toCamera = world.center - cameraPosition;

@@ -44,10 +44,10 @@ private:
         float distance;  // squared, from the camera
         Mat4 matrix;
     };
+    struct ViewPlanes;
     void gatherLights(World& world, int maxLights);
     void gatherEntries(World& world, const Camera& camera, float drawDistance);
-    void addEntries(const RenderComponent& renderer, Vec3 cameraPosition, const Mat4& viewProjection,
-                    float drawDistance);
+    void addEntries(const RenderComponent& renderer, Vec3 cameraPosition, const ViewPlanes& view, float drawDistance);
     void buildItems();
 
     SceneDrawList list_;

@@ -62,9 +62,9 @@ void UiSystem::drawNodes(World& world, GuiDisplayList& list, bool overGui) {
         context.clip = node.clip;
         context.scale = node.scale;
         for (const auto& c : node.object->components()) {
-            auto* graphic = dynamic_cast<UiGraphic*>(c.get());
+            auto* graphic = c->as<UiGraphic>();
             if (!graphic || graphic->isDestroyed() || !graphic->enabled()) continue;
-            if (!context.text && dynamic_cast<UiText*>(graphic)) context.text = textEngine(world);
+            if (!context.text && graphic->as<UiText>()) context.text = textEngine(world);
             graphic->draw(context);
         }
     }

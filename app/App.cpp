@@ -20,6 +20,7 @@
 #include "engine/net/NetSystem.h"
 #include "engine/systems/StandardSystems.h"
 #include "scenes/BuildList.h"
+#include "shell/SceneLoadReport.h"
 #include "shell/StoredKeys.h"
 #include "server/EmbeddedServer.h"
 #include "web/ServerHosts.h"
@@ -129,7 +130,8 @@ int run(const Options& options) {
     if (options.offline) world.system<NetSystem>()->client().setOffline(true);
     // A headless run records the addresses it would open instead of starting a browser.
     if (headless) world.platform().urlOpener = [](const std::string&) { return true; };
-    world.setBuildList(scenes::makeBuildList({options.autopilot}));
+    world.setBuildList(scenes::makeBuildList({options.autopilot, options.slowDeviceLevel}));
+    SceneLoadReport::of(world);
 
     std::optional<int> scene = resolveScene(world, options.scene);
     if (!scene) {

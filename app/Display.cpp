@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -26,16 +27,22 @@ class GlDisplay final : public Display {
 public:
     explicit GlDisplay(std::unique_ptr<GlContext> context) : context_(std::move(context)) {}
 
-    std::unique_ptr<Renderer> makeRenderer() override { return std::make_unique<GlRenderer>(*context_, text_); }
+    std::unique_ptr<Renderer> makeRenderer() override {
+        auto renderer = std::make_unique<GlRenderer>(*context_, text_);
+        // A lowered resolution is shown scaled up to the surface, as on the window.
+        if (context_->offscreen()) renderer->setOutputSize(context_->width(), context_->height());
+        return renderer;
+    }
     TextEngine* textEngine() override { return &text_; }
 
+    // The window is the phone's panel: a set resolution changes the size frames are drawn at,
+    // never the window's, and the renderer scales each frame to the window.
     void attach(World& world) override {
         if (context_->offscreen()) return;
         world.platform().screenWidth = context_->width();
         world.platform().screenHeight = context_->height();
-        world.platform().onResolutionChange = [this](const Resolution& r) {
-            SDL_SetWindowSize(context_->window(), r.width, r.height);
-        };
+        drawableWidth_ = context_->width();
+        drawableHeight_ = context_->height();
     }
 
     bool pumpEvents(World& world) override {
@@ -58,12 +65,29 @@ public:
     }
 
 private:
+    // Window points to screen pixels (y upwards) at the current resolution.
     Vec2 toTouch(World& world, int x, int y) const {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(context_->window(), &ww, &wh);
-        float sx = ww > 0 ? static_cast<float>(context_->width()) / static_cast<float>(ww) : 1.0f;
-        float sy = wh > 0 ? static_cast<float>(context_->height()) / static_cast<float>(wh) : 1.0f;
-        return {static_cast<float>(x) * sx, static_cast<float>(world.platform().screenHeight) - static_cast<float>(y) * sy};
+        const Platform& p = world.platform();
+        float sx = ww > 0 ? static_cast<float>(p.screenWidth) / static_cast<float>(ww) : 1.0f;
+        float sy = wh > 0 ? static_cast<float>(p.screenHeight) / static_cast<float>(wh) : 1.0f;
+        return {static_cast<float>(x) * sx, static_cast<float>(p.screenHeight) - static_cast<float>(y) * sy};
+    }
+
+    // The screen follows a resized window and keeps a lowered resolution's share of it.
+    void windowResized(World& world) {
+        Platform& p = world.platform();
+        int w = context_->width(), h = context_->height();
+        if (drawableWidth_ > 0 && drawableHeight_ > 0) {
+            p.screenWidth = std::max(1, static_cast<int>(std::lround(static_cast<double>(w) * p.screenWidth / drawableWidth_)));
+            p.screenHeight = std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * p.screenHeight / drawableHeight_)));
+        } else {
+            p.screenWidth = w;
+            p.screenHeight = h;
+        }
+        drawableWidth_ = w;
+        drawableHeight_ = h;
     }
 
     static Key keyOf(SDL_Keycode k) {
@@ -142,8 +166,7 @@ private:
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                world.platform().screenWidth = context_->width();
-                world.platform().screenHeight = context_->height();
+                windowResized(world);
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 world.platform().setPaused(true);
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
@@ -157,6 +180,7 @@ private:
 
     std::unique_ptr<GlContext> context_;
     TextEngine text_;
+    int drawableWidth_ = 0, drawableHeight_ = 0;
     bool mouseDown_ = false;
     bool tiltLeft_ = false, tiltRight_ = false;
 };

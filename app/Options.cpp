@@ -48,6 +48,7 @@ const char* usageText() {
            "  --data-dir DIR          persistent data directory (default: $XDG_DATA_HOME/vantorix)\n"
            "  --server URL|embedded   the maker's server (default: embedded, on 127.0.0.1)\n"
            "  --offline               behave as a device without a network connection\n"
+           "  --slow-device LEVEL     the start scene takes the device for slow at LEVEL (1-4)\n"
            "Exit codes: 0 success, 1 run-time failure, 2 bad command line or input file.\n";
 }
 
@@ -95,6 +96,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             while (o.server.size() > 8 && o.server.back() == '/') o.server.pop_back();
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--slow-device") {
+            unsigned long long level = 0;
+            if (!value(v) || !toULL(v, level) || level < 1 || level > 4) return fail("--slow-device needs a level from 1 to 4");
+            o.slowDeviceLevel = static_cast<int>(level);
         } else {
             return fail("unknown option '" + a + "' (see --help)");
         }

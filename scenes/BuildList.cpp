@@ -3,12 +3,13 @@
 #include "scenes/DemoScene.h"
 #include "scenes/GalleryScene.h"
 #include "scenes/GameScene.h"
+#include "scenes/PrePostAdScene.h"
 
 namespace vx::scenes {
 
 BuildList makeBuildList(const SceneOptions& options) {
-    // The game opens first until the start-up chain's own start scene takes index 0.
-    return {{"game", [options](World& world) { buildGameScene(world, options.autopilot); }},
+    return {{"PrePostAd", [options](World& world) { buildPrePostAdScene(world, options); }},
+            {"game", [options](World& world) { buildGameScene(world, options.autopilot); }},
             {"demo", buildDemoScene},
             {"gallery", buildGalleryScene}};
 }

@@ -1,12 +1,15 @@
 #pragma once
-// The app's build list: scene 0 opens first.
+// The app's build list: scene 0 "PrePostAd" (the start scene) opens first and hands over to
+// scene 1, the game.
 #include "engine/scene/SceneTypes.h"
 
 namespace vx::scenes {
 
-// How the app wants its scenes: with the game's autopilot playing, for headless runs.
+// How the app wants its scenes: with the game's autopilot playing, for headless runs; and
+// with the start scene's optimiser taking the device for slow at a level (1 to 4; 0: measure).
 struct SceneOptions {
     bool autopilot = false;
+    int slowDeviceLevel = 0;
 };
 
 BuildList makeBuildList(const SceneOptions& options = {});

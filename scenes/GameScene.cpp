@@ -21,6 +21,8 @@
 #include "engine/ui/UiText.h"
 #include "game/SmoothFollow.h"
 #include "game/csVantorix.h"
+#include "scenes/PrePostAdScene.h"
+#include "shell/OptimizeScreen.h"
 
 namespace vx::scenes {
 
@@ -289,6 +291,13 @@ void setPictures(csVantorix& g, World& w) {
     g.fullTex = pic("fullTex");
 }
 
+// The framework's part of the scene: the optimiser re-applies a slow device's resolution,
+// and the loading indicator (kept from the start scene when there was one) covers loads.
+void buildFramework(World& w) {
+    w.createObject(std::string(OptimizeScreen::kObjectName)).addComponent<OptimizeScreen>();
+    addLoadingIndicator(w);
+}
+
 }  // namespace
 
 TexturePtr generatedPicture(World& world, std::string_view name) {
@@ -333,6 +342,7 @@ void buildGameScene(World& world, bool autopilot) {
     setClipNames(game);
     setSounds(game, makeSounds());
     setPictures(game, world);
+    buildFramework(world);
 }
 
 }  // namespace vx::scenes

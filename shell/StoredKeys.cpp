@@ -12,6 +12,7 @@ namespace vx {
 const std::vector<std::string_view>& frameworkStoredKeys() {
     static const std::vector<std::string_view> keys = {
         "HomeButtonPressedInGame",
+        "VorlaneUndergroundValuesSetted",
     };
     return keys;
 }

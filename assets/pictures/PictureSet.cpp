@@ -6,7 +6,7 @@ namespace vx::pictures {
 
 std::vector<Picture> allPictures() {
     std::vector<Picture> all = hudPictures();
-    for (auto* group : {&skyPictures, &shellPictures})
+    for (auto* group : {&skyPictures, &shellPictures, &startScenePictures, &chainPictures})
         for (Picture& p : group()) all.push_back(std::move(p));
     return all;
 }

@@ -4,6 +4,7 @@
 // them all at build time; the gallery and tests paint them directly.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "assets/pictures/Canvas.h"
@@ -20,8 +21,14 @@ struct Picture {
 std::vector<Picture> hudPictures();    // game/: pages, countdown, death pictures, bars, HUD icons
 std::vector<Picture> skyPictures();    // game/: sky, gradients, clouds, sun, moon, water
 std::vector<Picture> shellPictures();  // ui/: banners, pages, icons and buttons of the framework
+std::vector<Picture> chainPictures();  // ui/ and _VorlaneBasic/pp/: the start-up chain
+std::vector<Picture> startScenePictures();  // ui/: logos, loading spinner, side decorations
 std::vector<Picture> allPictures();
 
 TexturePtr paint(const Picture& picture, TextEngine* text);
+
+// A pre-roll (or post-roll) page promoting the app `package` ("com.vorlane.skyrun"), as the
+// maker's server hands them out: portrait or landscape by the canvas's shape.
+void promotionPage(Canvas& c, std::string_view package, bool postRoll);
 
 }  // namespace vx::pictures

@@ -38,9 +38,21 @@ void Platform::setResolution(int width, int height, bool fullScreenWanted) {
     if (onResolutionChange) onResolutionChange(r);
 }
 
+std::vector<std::string> Platform::qualityNames() const {
+    std::vector<std::string> names;
+    for (const QualityLevel& level : qualityLevels) names.push_back(level.name);
+    return names;
+}
+
+const QualityLevel& Platform::quality() const {
+    static const QualityLevel kNone{"", 4};
+    if (qualityLevels.empty()) return kNone;
+    return qualityLevels[static_cast<size_t>(std::clamp(qualityLevel_, 0, static_cast<int>(qualityLevels.size()) - 1))];
+}
+
 void Platform::setQualityLevel(int index, bool applyExpensiveChanges) {
-    if (qualityNames.empty()) return;
-    qualityLevel_ = std::clamp(index, 0, static_cast<int>(qualityNames.size()) - 1);
+    if (qualityLevels.empty()) return;
+    qualityLevel_ = std::clamp(index, 0, static_cast<int>(qualityLevels.size()) - 1);
     lastQualityExpensive_ = applyExpensiveChanges;
 }
 

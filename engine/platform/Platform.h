@@ -14,6 +14,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Environment.h"
 #include "engine/platform/ProcessLauncher.h"
+#include "engine/platform/QualityLevel.h"
 #include "engine/platform/RuntimePlatform.h"
 #include "engine/platform/SystemLanguage.h"
 
@@ -53,15 +54,19 @@ public:
     ScreenOrientation orientation = ScreenOrientation::AutoRotation;
     int sleepTimeout = SleepTimeout::SystemSetting;
 
-    // Takes the new size at once (the next frame renders at it), records the request and
-    // tells the window through onResolutionChange. Sizes below 1 are ignored.
+    // Takes the new size at once: the next frame is drawn at it and shown scaled to the whole
+    // display, as a phone does. Records the request and calls onResolutionChange. Sizes
+    // below 1 are ignored.
     void setResolution(int width, int height, bool fullScreen);
     std::vector<Resolution> resolutionRequests;
     std::function<void(const Resolution&)> onResolutionChange;
 
-    // Graphics quality levels by index into qualityNames.
-    std::vector<std::string> qualityNames = {"Fastest", "Fast", "Simple", "Good", "Beautiful", "Fantastic"};
+    // Graphics quality levels by index into qualityLevels; the render system draws with the
+    // current one from the next frame on.
+    std::vector<QualityLevel> qualityLevels = defaultQualityLevels();
+    std::vector<std::string> qualityNames() const;
     int qualityLevel() const { return qualityLevel_; }
+    const QualityLevel& quality() const;
     // Out-of-range indices are clamped to the list.
     void setQualityLevel(int index, bool applyExpensiveChanges = true);
     bool lastQualityChangeExpensive() const { return lastQualityExpensive_; }
@@ -72,6 +77,8 @@ public:
     std::string localeLanguageCode = "eng";  // ISO 639-2/T, the locale's three-letter code
 
     RuntimePlatform runtimePlatform = RuntimePlatform::Android;
+    // The build's bundle identifier, as a phone knows the installed app by it.
+    std::string applicationIdentifier = "com.vorlane.vantorix";
     bool isEditor() const { return vx::isEditor(runtimePlatform); }
 
     // The persistent data directory, created when missing (a failure is warned about once

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderComponent.h"
@@ -13,6 +14,14 @@ namespace vx {
 namespace {
 
 float brightness(const DrawLight& l) { return l.color.r + l.color.g + l.color.b; }
+
+// How far the nearest point of the box lies from p (0 inside it).
+float distanceTo(const Bounds& b, Vec3 p) {
+    Vec3 d = p - b.center;
+    Vec3 out{std::max(0.0f, std::abs(d.x) - b.extents.x), std::max(0.0f, std::abs(d.y) - b.extents.y),
+             std::max(0.0f, std::abs(d.z) - b.extents.z)};
+    return out.length();
+}
 
 // True when a sphere lies wholly outside one of the six planes of the view volume
 // (planes taken from the rows of projection x view).
@@ -63,12 +72,13 @@ void RenderSystem::buildDrawList(World& world, float aspect) {
     const RenderSettings& s = settings(world);
     list_.ambientLight = s.ambientLight;
     list_.fog = s;
-    gatherLights(world);
-    gatherEntries(world, *camera);
+    const QualityLevel& quality = world.platform().quality();
+    gatherLights(world, quality.pixelLightCount);
+    gatherEntries(world, *camera, quality.drawDistance);
     buildItems();
 }
 
-void RenderSystem::gatherLights(World& world) {
+void RenderSystem::gatherLights(World& world, int maxLights) {
     lightComponents_.clear();
     world.findObjectsOfType<Light>(lightComponents_);
     for (const Light* light : lightComponents_) {
@@ -76,30 +86,34 @@ void RenderSystem::gatherLights(World& world) {
         Color c = light->color;
         list_.lights.push_back({light->direction(), {c.r * light->intensity, c.g * light->intensity, c.b * light->intensity, 1}});
     }
-    if (static_cast<int>(list_.lights.size()) > SceneDrawList::kMaxLights) {
+    const int kept = std::clamp(maxLights, 0, SceneDrawList::kMaxLights);
+    if (static_cast<int>(list_.lights.size()) > kept) {
         std::stable_sort(list_.lights.begin(), list_.lights.end(),
                          [](const DrawLight& a, const DrawLight& b) { return brightness(a) > brightness(b); });
-        list_.lights.resize(SceneDrawList::kMaxLights);
+        list_.lights.resize(static_cast<size_t>(kept));
     }
 }
 
-void RenderSystem::gatherEntries(World& world, const Camera& camera) {
+void RenderSystem::gatherEntries(World& world, const Camera& camera, float drawDistance) {
     renderers_.clear();
     world.findObjectsOfType<RenderComponent>(renderers_);
     const Mat4 viewProjection = list_.projection * list_.view;
     for (RenderComponent* r : renderers_) {
         if (!r->enabled()) continue;
         r->prepareForCamera(camera);
-        addEntries(*r, list_.cameraPosition, viewProjection);
+        addEntries(*r, list_.cameraPosition, viewProjection, drawDistance);
     }
 }
 
-void RenderSystem::addEntries(const RenderComponent& r, Vec3 cameraPosition, const Mat4& viewProjection) {
+void RenderSystem::addEntries(const RenderComponent& r, Vec3 cameraPosition, const Mat4& viewProjection,
+                              float drawDistance) {
     const MeshPtr& mesh = r.drawnMesh();
     if (!mesh || mesh->vertexCount() == 0 || r.materials.empty()) return;
     const Mat4 matrix = r.drawsInWorldSpace() ? Mat4::identity() : r.object().localToWorld();
     const Bounds world = r.worldBounds();
     if (outsideView(viewProjection, world.center, world.extents.length())) return;
+    // The background (the sky) stands behind everything at any distance.
+    const bool beyondReach = distanceTo(world, cameraPosition) > drawDistance;
     const Vec3 toCamera = world.center - cameraPosition;
     const float distance = dot(toCamera, toCamera);
     for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
@@ -107,6 +121,7 @@ void RenderSystem::addEntries(const RenderComponent& r, Vec3 cameraPosition, con
         const size_t slot = std::min(static_cast<size_t>(sub), r.materials.size() - 1);
         const MaterialPtr& material = r.materials[slot];
         if (!material) continue;
+        if (beyondReach && material->renderQueue() != RenderQueue::Background) continue;
         entries_.push_back({&mesh, &material, sub, static_cast<int>(material->renderQueue()),
                             static_cast<int>(material->shader), distance, matrix});
     }

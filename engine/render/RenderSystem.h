@@ -1,7 +1,8 @@
 #pragma once
 // Gathers the 3D scene every frame into a SceneDrawList and hands it to the renderer:
 // the main camera (Camera::main), the enabled lights, the active scene's RenderSettings and
-// every enabled renderer on an active object with its world matrix. Renderers sharing mesh,
+// every enabled renderer on an active object with its world matrix. The platform's current
+// quality level caps the lights and how far away things are drawn. Renderers sharing mesh,
 // sub-mesh and material become one instanced draw; transparent ones are sorted back to front
 // by distance from the camera. Renderers whose bounds lie outside the camera's view are left
 // out. The lists are reused, so a steady frame allocates nothing.
@@ -42,9 +43,10 @@ private:
         float distance;  // squared, from the camera
         Mat4 matrix;
     };
-    void gatherLights(World& world);
-    void gatherEntries(World& world, const Camera& camera);
-    void addEntries(const RenderComponent& renderer, Vec3 cameraPosition, const Mat4& viewProjection);
+    void gatherLights(World& world, int maxLights);
+    void gatherEntries(World& world, const Camera& camera, float drawDistance);
+    void addEntries(const RenderComponent& renderer, Vec3 cameraPosition, const Mat4& viewProjection,
+                    float drawDistance);
     void buildItems();
 
     SceneDrawList list_;

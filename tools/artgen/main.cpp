@@ -3,6 +3,9 @@
 //
 //   artgen OUT            all pictures
 //   artgen OUT NAME...    only the named ones
+//
+// Built-in resources under "_VorlaneBasic/" are raw-byte resources, which the resources load
+// from "<name>.bytes": their PNG bytes go there.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -44,7 +47,8 @@ int main(int argc, char** argv) {
         if (!wanted(picture.name, only)) continue;
         vx::TexturePtr texture = vx::pictures::paint(picture, text.get());
         std::vector<uint8_t> png;
-        std::filesystem::path file = out / (picture.name + ".png");
+        const bool rawBytes = picture.name.starts_with("_VorlaneBasic/");
+        std::filesystem::path file = out / (picture.name + (rawBytes ? ".bytes" : ".png"));
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
         std::string error;

@@ -205,22 +205,46 @@ void GlRenderer::endFrame() {
     if (!context_.offscreen()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, context_.width(), context_.height(), GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, outputWidth(), outputHeight(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
     }
     textures_.sweep();
     frameReady_ = true;
 }
 
+void GlRenderer::setOutputSize(int width, int height) {
+    outputWidth_ = std::max(0, width);
+    outputHeight_ = std::max(0, height);
+}
+
+int GlRenderer::outputWidth() const {
+    if (!context_.offscreen()) return context_.width();
+    return outputWidth_ > 0 ? outputWidth_ : width_;
+}
+
+int GlRenderer::outputHeight() const {
+    if (!context_.offscreen()) return context_.height();
+    return outputHeight_ > 0 ? outputHeight_ : height_;
+}
+
 bool GlRenderer::readPixels(Texture& out) {
     if (!frameReady_) return false;
-    out.resize(width_, height_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer());
+    const int w = outputWidth(), h = outputHeight();
+    GLuint source = target_.framebuffer();
+    if (w != width_ || h != height_) {
+        scaled_.bind(w, h);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaled_.framebuffer());
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        source = scaled_.framebuffer();
+    }
+    out.resize(w, h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     // GL rows start at the bottom, as Texture's do.
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba().data());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba().data());
     out.apply();
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
     return true;
 }
 

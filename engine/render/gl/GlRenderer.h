@@ -7,6 +7,11 @@
 //   renderer.endFrame();
 //   context.swap();
 //
+// The frame is drawn at the size beginFrame() gives (the platform's resolution) and shown
+// scaled to the output: the window's drawable size, or for an offscreen context the size set
+// with setOutputSize() (the frame's own size until then). A lowered resolution thus looks as
+// on a phone, softer but filling the screen, in the window and in what readPixels() returns.
+//
 // GUI commands are drawn back to front (GuiDisplayList::sortedForDrawing), each through its own
 // matrix, scissored to its screen-space clip rectangle (an all-zero clip, the default, means
 // not clipped), blended when alphaBlend is set. Boxes are flat colour, or their texture when
@@ -41,8 +46,14 @@ public:
     }
     void drawGui(const GuiDisplayList& list) override;
     void endFrame() override;
-    // The frame finished by the last endFrame(); false before the first one and while drawing.
+    // The frame finished by the last endFrame() at the output size; false before the first
+    // one and while drawing.
     bool readPixels(Texture& out) override;
+
+    // Offscreen only: the size frames are shown at (0 x 0: each frame's own size).
+    void setOutputSize(int width, int height);
+    int outputWidth() const;
+    int outputHeight() const;
 
     size_t cachedTextureCount() const { return textures_.size(); }
 
@@ -72,6 +83,7 @@ private:
     GLint viewSizeUniform_ = -1, alphaOnlyUniform_ = -1;
     GLuint vao_ = 0, vbo_ = 0, white_ = 0;
     GlFrameTarget target_;
+    GlFrameTarget scaled_;  // the frame at the output size, for readPixels()
     GlTextureCache textures_;
     GlSceneRenderer scene_{textures_};
     GlGlyphAtlas atlas_;
@@ -79,6 +91,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<const GuiCommand*> sorted_;
     int width_ = 0, height_ = 0;
+    int outputWidth_ = 0, outputHeight_ = 0;
     bool frameReady_ = false;
 };
 

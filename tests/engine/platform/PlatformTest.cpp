@@ -116,9 +116,9 @@ TEST(Platform, SetResolutionTakesEffectAndTellsTheWindow) {
 
 TEST(Platform, QualityLevelsClampToTheNames) {
     Platform p;
-    EXPECT_EQ(p.qualityNames[p.qualityLevel()], "Good");
+    EXPECT_EQ(p.qualityNames()[static_cast<size_t>(p.qualityLevel())], "Good");
     p.setQualityLevel(0, true);
-    EXPECT_EQ(p.qualityNames[p.qualityLevel()], "Fastest");
+    EXPECT_EQ(p.qualityNames()[static_cast<size_t>(p.qualityLevel())], "Fastest");
     EXPECT_TRUE(p.lastQualityChangeExpensive());
     p.setQualityLevel(99, false);
     EXPECT_EQ(p.qualityLevel(), 5);

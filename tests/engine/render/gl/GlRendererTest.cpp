@@ -180,6 +180,26 @@ TEST_F(GlRendererTest, TexturesThatDiedLeaveTheCache) {
     EXPECT_EQ(renderer->cachedTextureCount(), 0u);
 }
 
+// A lowered resolution: the frame is drawn at half size and shown over the whole output.
+TEST_F(GlRendererTest, ASmallerFrameIsShownScaledToTheOutput) {
+    renderer->setOutputSize(kWidth, kHeight);
+    box({0, 0, kWidth / 4, kHeight / 2}, kRed);
+    renderer->beginFrame(kWidth / 2, kHeight / 2, Color::white());
+    renderer->drawGui(list);
+    renderer->endFrame();
+    ASSERT_TRUE(renderer->readPixels(shot));
+    ASSERT_EQ(shot.width(), kWidth);
+    ASSERT_EQ(shot.height(), kHeight);
+    // The red half of the small frame covers the left half of the output.
+    EXPECT_EQ(at(kWidth / 4, kHeight / 2).g, 0.0f);
+    EXPECT_EQ(at(kWidth / 4, kHeight / 2).r, 1.0f);
+    EXPECT_EQ(at(kWidth * 3 / 4, kHeight / 2), Color::white());
+    // Edges are blended over two output pixels, as a phone's scaler does, not one.
+    Color edge = at(kWidth / 2 - 1, kHeight / 2);
+    Color next = at(kWidth / 2, kHeight / 2);
+    EXPECT_TRUE((edge.g > 0.0f && edge.g < 1.0f) || (next.g > 0.0f && next.g < 1.0f)) << edge.g << " " << next.g;
+}
+
 TEST_F(GlRendererTest, NoPixelsBeforeTheFirstFrame) {
     Texture out;
     EXPECT_FALSE(renderer->readPixels(out));

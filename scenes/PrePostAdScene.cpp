@@ -107,7 +107,7 @@ MeshPtr gemMesh() {
 
 void addExplodingObject(World& w) {
     SceneObject& o = w.createObject("Exploding Object");
-    o.setPosition({0, -0.6f, 0});
+    o.setPosition({0, -0.9f, 0});
     o.addComponent<MeshFilter>(gemMesh());
     auto material = std::make_shared<Material>(ShaderKind::Lit, "gem");
     material->cull = CullMode::Off;
@@ -135,7 +135,7 @@ SceneObject& backdrop(World& w, std::string name, TexturePtr texture) {
 
 void addCameraAndBackdrops(World& w) {
     SceneObject& camera = w.createObject("Main Camera");
-    camera.setPosition({0, 0, -7});
+    camera.setPosition({0, 0, -8});
     auto& cam = camera.addComponent<Camera>();
     cam.backgroundColor = {0.08f, 0.1f, 0.22f, 1};
     SceneObject& light = w.createObject("Directional Light");
@@ -169,7 +169,7 @@ void addLogos(World& w) {
     scaler.matchWidthOrHeight = 0.5f;
     SceneObject& pre = uiImage(w, "PreLogo", canvas, picture(w, "logo_vorlane"));
     SceneObject& post = uiImage(w, "PostLogo", canvas, picture(w, "logo_vantorix"));
-    for (SceneObject* logo : {&pre, &post}) logo->getComponent<RectTransform>()->setPinned({0.5f, 0}, {0, 200}, {900, 300});
+    for (SceneObject* logo : {&pre, &post}) logo->getComponent<RectTransform>()->setPinned({0.5f, 0}, {0, 120}, {840, 280});
     post.setActive(false);
     auto& swap = w.createObject("Logo Switch").addComponent<ChangeLogo>();
     swap.ShowtimePreLogo = 0.25f;

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -74,6 +75,9 @@ TEST(AppOptions, BadFlagsNameTheProblem) {
         {{"--size", "12by4"}, "--size"},
         {{"--seed", "x"}, "--seed"},
         {{"--screenshot-every", "1"}, "directory"},
+        {{"--slow-device", "5"}, "--slow-device needs a level from 1 to 4"},
+        {{"--slow-device", "0"}, "--slow-device"},
+        {{"--slow-device"}, "--slow-device"},
     };
     for (const Case& c : cases) {
         auto r = app::parseOptions(c.args);
@@ -216,6 +220,70 @@ TEST(AppRun, TenMinutesOfAutopilotPlaySeveralConsistentRuns) {
     float committed = s["game"]["bests"]["m_distanceRun"].get<float>();
     EXPECT_LE(committed, bestDistance);
     EXPECT_GT(committed, 0);
+}
+
+// How sharp a picture is: the share of neighbouring pixels that differ by more than half the
+// range. A picture drawn small and scaled up has its steps spread over two pixels.
+double hardEdgeShare(const Texture& t) {
+    long hard = 0, pairs = 0;
+    for (int y = 0; y < t.height(); y += 2)
+        for (int x = 0; x + 1 < t.width(); ++x) {
+            Color a = t.getPixel(x, y), b = t.getPixel(x + 1, y);
+            float d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            hard += d > 1.5f ? 1 : 0;
+            ++pairs;
+        }
+    return static_cast<double>(hard) / static_cast<double>(pairs);
+}
+
+// A first start: the start scene measures the device and hands over to the game; the summary
+// says when each scene loaded and activated and what the optimiser decided.
+TEST(AppRun, AFirstStartGoesThroughTheStartSceneIntoTheGame) {
+    TempDir dir;
+    auto p = dir.path();
+    auto run = [&](const std::vector<std::string>& extra, const char* name) {
+        std::vector<std::string> args = {"--headless", "--seconds", "2", "--data-dir", (p / name).string(),
+                                         "--summary", (p / name).string() + ".json", "--screenshot",
+                                         (p / name).string() + ".png"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        RunResult r = runApp(args, p);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return readJson((p / name).string() + ".json");
+    };
+    nlohmann::json fast = run({}, "fast");
+    EXPECT_EQ(fast["scene"], "game");
+    const nlohmann::json& scenes = fast["scenes"];
+    ASSERT_EQ(scenes.size(), 2u) << scenes;
+    EXPECT_EQ(scenes[0]["scene"], "PrePostAd");
+    EXPECT_EQ(scenes[0]["index"], 0);
+    EXPECT_EQ(scenes[1]["scene"], "game");
+    EXPECT_EQ(scenes[1]["index"], 1);
+    EXPECT_GT(scenes[1]["loaded"].get<double>(), scenes[0]["activated"].get<double>());
+    EXPECT_GE(scenes[1]["activated"].get<double>(), scenes[1]["loaded"].get<double>());
+    EXPECT_EQ(fast["optimizer"], (nlohmann::json{{"slow", false}, {"level", 0}, {"divider", 1.0}, {"width", 540},
+                                                 {"height", 960}, {"quality", "Good"}}));
+    EXPECT_EQ(fast["errorCount"], 0) << fast["errors"];
+
+    nlohmann::json slow = run({"--slow-device", "2"}, "slow");
+    EXPECT_EQ(slow["optimizer"]["slow"], true);
+    EXPECT_EQ(slow["optimizer"]["level"], 2);
+    EXPECT_EQ(slow["optimizer"]["divider"], 2.0);
+    EXPECT_EQ(slow["optimizer"]["width"], 270);
+    EXPECT_EQ(slow["optimizer"]["height"], 480);
+    EXPECT_EQ(slow["scene"], "game");
+    EXPECT_EQ(slow["errorCount"], 0) << slow["errors"];
+
+    // Both pictures fill the 540 x 960 screen; the slow device's is drawn at 270 x 480.
+    auto load = [](const std::filesystem::path& file) {
+        std::string bytes = readFile(file);
+        Texture t;
+        EXPECT_TRUE(t.loadImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})) << file;
+        return t;
+    };
+    Texture sharp = load(p / "fast.png"), soft = load(p / "slow.png");
+    ASSERT_EQ(soft.width(), 540);
+    ASSERT_EQ(soft.height(), 960);
+    EXPECT_LT(hardEdgeShare(soft), hardEdgeShare(sharp) * 0.5) << hardEdgeShare(soft) << " " << hardEdgeShare(sharp);
 }
 
 }  // namespace

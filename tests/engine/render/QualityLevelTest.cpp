@@ -45,8 +45,9 @@ TEST_P(QualityLevelTest, CapsLightsAndDrawDistance) {
     EXPECT_EQ(list.lights.size(), GetParam().lights);
     EXPECT_EQ(list.items.size(), GetParam().items);
     // The brightest lights are the ones kept.
-    ASSERT_FALSE(list.lights.empty());
-    EXPECT_FLOAT_EQ(list.lights[0].color.r, 3.0f);
+    float kept = 0;
+    for (const DrawLight& l : list.lights) kept += l.color.r;
+    EXPECT_FLOAT_EQ(kept, GetParam().lights == 1 ? 3.0f : GetParam().lights == 2 ? 5.0f : 6.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, QualityLevelTest,

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/net/Download.h"
 #include "engine/net/NetSystem.h"
+#include "shell/DebugStreamer.h"
 #include "shell/RunState.h"
 #include "web/SafeFileName.h"
 #include "web/ServerHosts.h"
@@ -185,7 +186,9 @@ void VLWeb::clearResults() {
 float VLWeb::now() const { return world().time().realtimeSinceStartup(); }
 
 void VLWeb::trace(const std::string& line) const {
-    if (printDebug) world().log().log("VLWEB " + line);
+    if (!printDebug) return;
+    world().log().log("VLWEB " + line);
+    vx::DebugStreamer::messages(world()).push_back("VLWEB " + line);
 }
 
 }  // namespace VorlaneWeb

@@ -1,5 +1,6 @@
 #include "server/Router.h"
 
+#include "server/AdNetwork.h"
 #include "server/EndpointReplies.h"
 #include "server/Endpoints.h"
 
@@ -115,6 +116,7 @@ Reply Router::handle(const HttpRequest& request, const RequestContext& context) 
 
 Reply Router::routed(const std::string& path, const std::string& query, const FormFields& fields, const json& content,
                      const std::string& baseUrl) {
+    if (auto adLoad = adNetworkReply(path, fields, content, baseUrl)) return std::move(*adLoad);
     const auto endpoint = findEndpoint(path);
     if (!endpoint) return pictureReply(path);
     const auto turn = turns_[static_cast<std::size_t>(endpoint->kind)].fetch_add(1, std::memory_order_relaxed);

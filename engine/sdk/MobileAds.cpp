@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
+#include "engine/sdk/BannerView.h"
 #include "engine/sdk/FullScreenAd.h"
 #include "engine/sdk/RewardBasedVideoAd.h"
 
@@ -49,6 +50,17 @@ MobileAds::~MobileAds() {
     // Advertisements their owners still hold must not reach back into a gone SDK.
     for (auto& weak : ads_)
         if (auto ad = weak.lock()) ad->detach();
+    for (auto& weak : banners_)
+        if (auto view = weak.lock()) view->detach();
+}
+
+void MobileAds::track(const std::shared_ptr<BannerView>& view) { banners_.push_back(view); }
+
+std::vector<std::shared_ptr<BannerView>> MobileAds::bannerViews() const {
+    std::vector<std::shared_ptr<BannerView>> views;
+    for (const auto& weak : banners_)
+        if (auto view = weak.lock(); view && !view->destroyed()) views.push_back(std::move(view));
+    return views;
 }
 
 const FullScreenAd* MobileAds::onScreenAd() const { return overlay_ ? overlay_->ad().get() : nullptr; }
@@ -79,6 +91,10 @@ void MobileAds::pollLoads() {
     const size_t count = ads_.size();
     for (size_t i = 0; i < count; ++i)
         if (auto ad = ads_[i].lock()) ad->pollLoad(now);
+    std::erase_if(banners_, [](const std::weak_ptr<BannerView>& view) { return view.expired(); });
+    const size_t views = banners_.size();
+    for (size_t i = 0; i < views; ++i)
+        if (auto view = banners_[i].lock()) view->pollLoad(now);
 }
 
 void MobileAds::deliverDueEvents() {
@@ -99,7 +115,36 @@ void MobileAds::deliverDueEvents() {
     pending_ = std::move(later);
 }
 
+void MobileAds::drawBanners(World& world, Renderer& renderer) {
+    const Platform& platform = world.platform();
+    bannerGui_.beginPass(world.input(), platform.screenWidth, platform.screenHeight);
+    std::shared_ptr<BannerView> clicked;
+    if (!covering()) {
+        bannerGui_.beginComponent(0);
+        for (const std::shared_ptr<BannerView>& view : bannerViews()) {
+            if (!view->onScreen()) continue;
+            const Rect r = view->rect();
+            bannerGui_.color = Color::black();
+            bannerGui_.box({0, r.y, static_cast<float>(platform.screenWidth), r.height});
+            bannerGui_.color = Color::white();
+            const TexturePtr& picture = view->creative()->picture;
+            if (picture ? bannerGui_.button(r, picture, GuiStyle{}) : bannerGui_.button(r, view->creative()->title))
+                clicked = view;
+        }
+    }
+    bannerGui_.endPass();
+    if (!bannerGui_.displayList().empty()) renderer.drawGui(bannerGui_.displayList());
+    if (clicked) clickBanner(*clicked);
+}
+
+void MobileAds::clickBanner(BannerView& view) {
+    if (!view.creative()->clickUrl.empty()) world_.platform().openUrl(view.creative()->clickUrl);
+    view.events.opening.raise();
+    view.events.leavingApplication.raise();
+}
+
 void MobileAds::renderUi(World& world, Renderer& renderer) {
+    drawBanners(world, renderer);
     if (!overlay_) {
         if (!gui_.displayList().empty()) {
             gui_.beginPass(world.input(), 0, 0);

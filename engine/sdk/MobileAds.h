@@ -5,8 +5,8 @@
 // suspended (no component runs) and the platform reports the pause; only the overlay runs.
 //
 // Frame points: loads move on and due events are delivered in beforeUpdate (step 1, after the
-// platform's pause events); the overlay draws and takes the viewer's touches in renderUi, above
-// the UI layer; a show or a resume takes effect in afterFrame, so the app pauses and resumes
+// platform's pause events); shown banner views draw and take taps in renderUi, above the UI
+// layer, and the overlay above them (no banner is drawn while it covers the app); a show or a resume takes effect in afterFrame, so the app pauses and resumes
 // between frames.
 //
 // Closing follows settings.closeOrder:
@@ -35,6 +35,7 @@ class World;
 
 namespace vx::sdk {
 
+class BannerView;
 class FullScreenAd;
 class RewardBasedVideoAd;
 
@@ -84,8 +85,13 @@ public:
     void closeAd();
     void clickAd();
 
+    // The banner views alive, in creation order, and what they drew in the last frame.
+    std::vector<std::shared_ptr<BannerView>> bannerViews() const;
+    const GuiDisplayList& bannerList() const { return bannerGui_.displayList(); }
+
     // Called by the advertisements.
     void track(const std::shared_ptr<FullScreenAd>& ad);
+    void track(const std::shared_ptr<BannerView>& view);
     long nextLoadNumber(const std::string& unitId) { return ++loadNumbers_[unitId]; }
     void requestShow(const std::shared_ptr<FullScreenAd>& ad);
     void post(const std::shared_ptr<FullScreenAd>& ad, uint64_t frame, std::function<void(FullScreenAd&)> raise);
@@ -104,6 +110,8 @@ private:
 
     uint64_t frameNow() const;
     void pollLoads();
+    void drawBanners(World& world, Renderer& renderer);
+    void clickBanner(BannerView& view);
     void deliverDueEvents();
     // Opens a requested advertisement, resumes the app when due.
     void applyDue();
@@ -115,6 +123,7 @@ private:
     World& world_;
     std::shared_ptr<RewardBasedVideoAd> rewarded_;
     std::vector<std::weak_ptr<FullScreenAd>> ads_;
+    std::vector<std::weak_ptr<BannerView>> banners_;
     std::map<std::string, long> loadNumbers_;
     std::vector<Pending> pending_;
     std::shared_ptr<FullScreenAd> pendingOpen_;
@@ -126,6 +135,7 @@ private:
     int autopilotPress_ = 0;      // 0 none, 1 down sent, 2 up sent
     bool inFrame_ = false;        // between beforeUpdate and afterFrame
     Gui gui_;
+    Gui bannerGui_;
     TexturePtr disc_;
 };
 

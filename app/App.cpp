@@ -17,6 +17,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/sdk/MobileAds.h"
 #include "engine/net/NetSystem.h"
 #include "engine/systems/StandardSystems.h"
 #include "scenes/BuildList.h"
@@ -128,9 +129,13 @@ int run(const Options& options) {
     VorlaneWeb::ServerHosts& hosts = VorlaneWeb::ServerHosts::of(world);
     hosts.androidAdServer = hosts.androidSslServer = hosts.iosAdServer = hosts.windowsAdServer = serverUrl;
     if (options.offline) world.system<NetSystem>()->client().setOffline(true);
+    sdk::MobileAds& mobileAds = sdk::MobileAds::of(world);
+    mobileAds.settings.networkUrl = serverUrl + "/adnetwork/load";
+    mobileAds.settings.appId = world.platform().applicationIdentifier;
+    mobileAds.settings.viewerAutopilot = headless;
     // A headless run records the addresses it would open instead of starting a browser.
     if (headless) world.platform().urlOpener = [](const std::string&) { return true; };
-    world.setBuildList(scenes::makeBuildList({options.autopilot, options.slowDeviceLevel}));
+    world.setBuildList(scenes::makeBuildList({options.autopilot, options.slowDeviceLevel, options.debugOverlay}));
     SceneLoadReport::of(world);
 
     std::optional<int> scene = resolveScene(world, options.scene);

@@ -49,6 +49,7 @@ const char* usageText() {
            "  --server URL|embedded   the maker's server (default: embedded, on 127.0.0.1)\n"
            "  --offline               behave as a device without a network connection\n"
            "  --slow-device LEVEL     the start scene takes the device for slow at LEVEL (1-4)\n"
+           "  --debug-overlay         show the debug overlay with the banners' trace lines\n"
            "Exit codes: 0 success, 1 run-time failure, 2 bad command line or input file.\n";
 }
 
@@ -94,6 +95,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                                      o.server.rfind("https://", 0) != 0))
                 return fail("--server needs an http:// or https:// URL, or 'embedded'");
             while (o.server.size() > 8 && o.server.back() == '/') o.server.pop_back();
+        } else if (a == "--debug-overlay") {
+            o.debugOverlay = true;
         } else if (a == "--offline") {
             o.offline = true;
         } else if (a == "--slow-device") {

@@ -23,6 +23,7 @@ struct Options {
     std::string dataDir;
     std::string server = "embedded";  // the maker's server: a URL, or "embedded" (in-process)
     bool offline = false;
+    bool debugOverlay = false;
     int slowDeviceLevel = 0;  // 1-4: the start scene's optimiser takes the device for slow at it
     double step = 1.0 / 60.0;  // fixed step of headless runs
 };

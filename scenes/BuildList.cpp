@@ -9,7 +9,7 @@ namespace vx::scenes {
 
 BuildList makeBuildList(const SceneOptions& options) {
     return {{"PrePostAd", [options](World& world) { buildPrePostAdScene(world, options); }},
-            {"game", [options](World& world) { buildGameScene(world, options.autopilot); }},
+            {"game", [options](World& world) { buildGameScene(world, options.autopilot, options.debugOverlay); }},
             {"demo", buildDemoScene},
             {"gallery", buildGalleryScene}};
 }

@@ -6,10 +6,12 @@
 namespace vx::scenes {
 
 // How the app wants its scenes: with the game's autopilot playing, for headless runs; and
-// with the start scene's optimiser taking the device for slow at a level (1 to 4; 0: measure).
+// with the start scene's optimiser taking the device for slow at a level (1 to 4; 0: measure);
+// with the debug overlay.
 struct SceneOptions {
     bool autopilot = false;
     int slowDeviceLevel = 0;
+    bool debugOverlay = false;  // the on-screen debug overlay with the banners' trace lines
 };
 
 BuildList makeBuildList(const SceneOptions& options = {});

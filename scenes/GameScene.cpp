@@ -21,6 +21,7 @@
 #include "engine/ui/UiText.h"
 #include "game/SmoothFollow.h"
 #include "game/csVantorix.h"
+#include "scenes/Banners.h"
 #include "scenes/PrePostAdScene.h"
 #include "shell/OptimizeScreen.h"
 
@@ -292,10 +293,13 @@ void setPictures(csVantorix& g, World& w) {
 }
 
 // The framework's part of the scene: the optimiser re-applies a slow device's resolution,
-// and the loading indicator (kept from the start scene when there was one) covers loads.
-void buildFramework(World& w) {
+// the loading indicator (kept from the start scene when there was one) covers loads, and the
+// banner shows at the bottom of the menus.
+void buildFramework(World& w, bool debugOverlay) {
     w.createObject(std::string(OptimizeScreen::kObjectName)).addComponent<OptimizeScreen>();
     addLoadingIndicator(w);
+    addBanners(w, debugOverlay);
+    addBannerPlacement(w);
 }
 
 }  // namespace
@@ -326,7 +330,7 @@ models::EnvironmentPictures environmentPictures(World& w) {
     return p;
 }
 
-void buildGameScene(World& world, bool autopilot) {
+void buildGameScene(World& world, bool autopilot, bool debugOverlay) {
     if (!world.system<PhysicsSystem>()) world.addSystem(std::make_unique<PhysicsSystem>());
     if (!world.system<UiSystem>()) world.addSystem(std::make_unique<UiSystem>());
 
@@ -342,7 +346,7 @@ void buildGameScene(World& world, bool autopilot) {
     setClipNames(game);
     setSounds(game, makeSounds());
     setPictures(game, world);
-    buildFramework(world);
+    buildFramework(world, debugOverlay);
 }
 
 }  // namespace vx::scenes

@@ -20,6 +20,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/VLBasicMeshExploder.h"
 #include "game/VLExplode.h"
+#include "scenes/Banners.h"
 #include "scenes/BuildList.h"
 #include "scenes/GameScene.h"
 #include "shell/About.h"
@@ -233,6 +234,7 @@ void buildPrePostAdScene(World& world, const SceneOptions& options) {
     addOptimizer(world, options.slowDeviceLevel);
     addSidePlanes(world);
     addUndergroundPresets(world);
+    addBanners(world, options.debugOverlay);
 }
 
 }  // namespace vx::scenes

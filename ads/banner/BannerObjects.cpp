@@ -25,7 +25,11 @@ SceneObject& addBannerObjects(World& world, const BannerObjectsSetup& setup) {
         house.bannerAndroid = setup.housePictures;
         house.bannerAndroidLink = setup.houseLinks;
         house.debug = house.printDebugLog = house.printDebugStreamer = setup.debug;
-        child(VorlaneWindowsPhoneAdapter::kObjectName).addComponent<VorlaneWindowsPhoneAdapter>();
+        auto& windows = child(VorlaneWindowsPhoneAdapter::kObjectName).addComponent<VorlaneWindowsPhoneAdapter>();
+        windows.wpApplicationIdPhone = "vx-wp-app-phone";
+        windows.wpAdUnitIdPhone = "vx-wp-unit-phone";
+        windows.wpApplicationIdWSA = "vx-wp-app-wsa";
+        windows.wpAdUnitIdWSA = "vx-wp-unit-wsa";
         auto& manager = root.addComponent<VorlaneAdsManager>();
         manager.dontShowBannerOnLevel = setup.dontShowBannerOnLevel;
         manager.debug = manager.printDebugLog = manager.printDebugStreamer = setup.debug;

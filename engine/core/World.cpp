@@ -196,6 +196,7 @@ void World::frame() {
     for (auto& s : systems_) s->renderUi(*this, *renderer_);
     runGuiPass();
     renderer_->drawGui(gui_.displayList());
+    for (auto& s : systems_) s->renderOverlay(*this, *renderer_);
     renderer_->endFrame();
 
     if (!suspended_) tasks_.resumeEndOfFrame();  // 7

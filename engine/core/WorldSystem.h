@@ -13,6 +13,7 @@ public:
     virtual void fixedUpdate(World&) {}                   // step 5
     virtual void renderScene(World&, Renderer&) {}        // step 6, before the UI and GUI
     virtual void renderUi(World&, Renderer&) {}           // step 6, between scene and GUI
+    virtual void renderOverlay(World&, Renderer&) {}      // step 6, over the GUI
     virtual void afterFrame(World&) {}                    // after step 8
     virtual void onObjectDestroyed(World&, const void* /*component*/) {}
 };

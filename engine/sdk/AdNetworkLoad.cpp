@@ -85,7 +85,7 @@ void AdNetworkLoad::readReply() {
         return;
     }
     stage_ = Stage::Picture;
-    download_ = client_->get(pictureUrl);
+    download_ = client_->get(pictureUrl, ReplyKind::Image);
 }
 
 void AdNetworkLoad::readPicture() {

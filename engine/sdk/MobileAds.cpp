@@ -144,7 +144,6 @@ void MobileAds::clickBanner(BannerView& view) {
 }
 
 void MobileAds::renderUi(World& world, Renderer& renderer) {
-    drawBanners(world, renderer);
     if (!overlay_) {
         if (!gui_.displayList().empty()) {
             gui_.beginPass(world.input(), 0, 0);

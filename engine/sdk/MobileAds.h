@@ -5,8 +5,9 @@
 // suspended (no component runs) and the platform reports the pause; only the overlay runs.
 //
 // Frame points: loads move on and due events are delivered in beforeUpdate (step 1, after the
-// platform's pause events); shown banner views draw and take taps in renderUi, above the UI
-// layer, and the overlay above them (no banner is drawn while it covers the app); a show or a resume takes effect in afterFrame, so the app pauses and resumes
+// platform's pause events); shown banner views draw and take taps in renderOverlay, over the
+// game's GUI; the full-screen overlay draws in renderUi (no banner is drawn while it covers the
+// app, when the GUI pass is empty); a show or a resume takes effect in afterFrame, so the app pauses and resumes
 // between frames.
 //
 // Closing follows settings.closeOrder:
@@ -99,6 +100,7 @@ public:
 
     void beforeUpdate(World&) override;
     void renderUi(World&, Renderer& renderer) override;
+    void renderOverlay(World& world, Renderer& renderer) override { drawBanners(world, renderer); }
     void afterFrame(World&) override;
 
 private:

@@ -106,8 +106,11 @@ void collect(const json& content, std::set<Picture>& pictures) {
     if (network.contains("default_unit")) units.push_back(network["default_unit"]);
     for (const json& unit : units) {
         if (!unit.is_object()) continue;
-        if (unit.contains("picture")) pictures.insert({unit["picture"].get<std::string>(), 480, 800});
-        if (unit.contains("picture_landscape")) pictures.insert({unit["picture_landscape"].get<std::string>(), 800, 480});
+        // A banner unit's pictures are banner strips; the others fill the screen.
+        const bool banner = unit.value("banner", false);
+        if (unit.contains("picture")) pictures.insert({unit["picture"].get<std::string>(), banner ? 320 : 480, banner ? 50 : 800});
+        if (unit.contains("picture_landscape"))
+            pictures.insert({unit["picture_landscape"].get<std::string>(), banner ? 640 : 800, banner ? 50 : 480});
     }
     for (const char* roll : {"pread", "postad"}) {
         const json section = content.value(roll, json::object());

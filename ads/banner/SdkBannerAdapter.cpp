@@ -121,6 +121,8 @@ void SdkBannerAdapter::RefreshAd() {
 
 void SdkBannerAdapter::recreate() {
     if (_bannerCreated && onPhone()) {
+        // Nothing shows until the new view has loaded.
+        adOK = false;
         hideView();
         createBanner();
     }

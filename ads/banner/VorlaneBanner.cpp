@@ -17,7 +17,9 @@ void VorlaneBanner::trace(std::string_view text) {
     if (printDebug) bannerTrace(world(), {true, false}, "", text);
 }
 
-void VorlaneBanner::start() {
+// At creation rather than first start: the manager may ask for a banner in the frame the
+// object is made, before it has started.
+void VorlaneBanner::awake() {
     const Platform& platform = world().platform();
     sWidth = static_cast<float>(platform.screenWidth);
     sHeigth = static_cast<float>(platform.screenHeight);

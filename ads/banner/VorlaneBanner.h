@@ -45,7 +45,7 @@ public:
     bool printDebug = false;
     bool showTestGUIButtons = false;
 
-    void start() override;
+    void awake() override;
     void onGui() override;
 
     void createBanner();

@@ -133,6 +133,7 @@ int run(const Options& options) {
     mobileAds.settings.networkUrl = serverUrl + "/adnetwork/load";
     mobileAds.settings.appId = world.platform().applicationIdentifier;
     mobileAds.settings.viewerAutopilot = headless;
+    mobileAds.settings.waitForLoads = headless;
     // A headless run records the addresses it would open instead of starting a browser.
     if (headless) world.platform().urlOpener = [](const std::string&) { return true; };
     world.setBuildList(scenes::makeBuildList({options.autopilot, options.slowDeviceLevel, options.debugOverlay}));

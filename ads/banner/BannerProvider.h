@@ -23,6 +23,8 @@ public:
     // Whether its banner is on the screen in this frame, whatever CheckAd() answers: what the
     // run summary records and what the manager keeps to one banner at a time.
     virtual bool bannerOnScreen() const = 0;
+    // Counts the banners it has put up: a new advertisement in the same place is a new showing.
+    virtual int bannerSerial() const = 0;
     // Its name in removeAllAds() and in the run summary: "adx", "admob", "vorlane", "house", "windows".
     virtual std::string_view providerName() const = 0;
 };

@@ -53,6 +53,7 @@ void SdkBannerAdapter::subscribe(sdk::BannerView& view) {
         error = false;
         adOK = true;
         adLoaded = true;
+        ++loads_;
         trace(std::string(marker()) + " banner loaded");
         if (SceneObject* parent = object().parent())
             if (auto* manager = parent->getComponent<VorlaneAdsManager>()) manager->ShouldIBeActive(marker());

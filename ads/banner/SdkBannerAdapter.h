@@ -41,6 +41,7 @@ public:
     std::string CheckAd() override;
     void SetPosition(std::string_view position) override;
     bool bannerOnScreen() const override { return bannerView && bannerView->onScreen(); }
+    int bannerSerial() const override { return loads_; }
 
     void createBanner();
     // The request of the next load: the test request, or one with the age extras.
@@ -74,6 +75,7 @@ private:
     void subscribe(sdk::BannerView& view);
 
     Event<const SceneInfo&>::Connection sceneLoaded_;
+    int loads_ = 0;
 };
 
 }  // namespace vx

@@ -321,8 +321,13 @@ void VorlaneAdsManager::recordOnScreen() {
         const std::string name(provider->providerName());
         auto open = std::ranges::find_if(shown_, [&](const Shown& s) { return s.provider == name && !s.hidden; });
         const bool onScreen = provider->bannerOnScreen();
-        if (onScreen && open == shown_.end()) shown_.push_back({name, now, std::nullopt});
-        else if (!onScreen && open != shown_.end()) open->hidden = now;
+        const int serial = provider->bannerSerial();
+        // A new advertisement in the place of the last one ends that showing.
+        if (open != shown_.end() && (!onScreen || open->serial != serial)) {
+            open->hidden = now;
+            open = shown_.end();
+        }
+        if (onScreen && open == shown_.end()) shown_.push_back({name, serial, now, std::nullopt});
     }
 }
 

@@ -105,6 +105,7 @@ public:
 private:
     struct Shown {
         std::string provider;
+        int serial = 0;
         double shown = 0;
         std::optional<double> hidden;
     };

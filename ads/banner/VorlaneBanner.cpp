@@ -68,6 +68,7 @@ Task VorlaneBanner::download() {
         error = true;
         trace("Vorlane Banner---t create banner - i have NO connection : " + retrieval_->error.value_or("no picture"));
     } else {
+        ++downloads_;
         myPictureName = retrieval_->filename;
         tempImage = retrieval_->imageResult;
         tempImage->wrapMode = WrapMode::Clamp;

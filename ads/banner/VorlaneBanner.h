@@ -55,6 +55,7 @@ public:
     std::string CheckAd() override;
     void SetPosition(std::string_view position) override;
     bool bannerOnScreen() const override { return _bannerCreated && showBanner && imageWidth > 0; }
+    int bannerSerial() const override { return downloads_; }
     std::string_view providerName() const override { return "vorlane"; }
 
     // The anchor the nine flags select (the later flag wins), or -1 with none set.
@@ -67,6 +68,7 @@ private:
 
     Ref<VorlaneWeb::VLWeb> retrieval_;
     TaskId downloadTask_ = 0;
+    int downloads_ = 0;
 };
 
 }  // namespace vx

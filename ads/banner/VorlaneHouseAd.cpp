@@ -39,6 +39,7 @@ void VorlaneHouseAd::createBanner() {
     }
     layOut(placement, bannerWidth, bannerHeight);
     showHouseAdBanner = true;
+    ++picks_;
     trace("show " + singleHouseAdBannerLink);
 }
 

@@ -43,10 +43,12 @@ public:
     std::string CheckAd() override { return showHouseAdBanner ? "adOK" : "adNotOK"; }
     void SetPosition(std::string_view position) override;
     bool bannerOnScreen() const override { return showHouseAdBanner && singleHouseAdBanner != nullptr; }
+    int bannerSerial() const override { return picks_; }
     std::string_view providerName() const override { return "house"; }
 
 private:
     void trace(std::string_view text);
+    int picks_ = 0;
 };
 
 }  // namespace vx

@@ -44,6 +44,7 @@ public:
     void SetPosition(std::string_view position) override;
     // The host draws the banner; on screen as far as the app can tell once it was told to show.
     bool bannerOnScreen() const override { return adOK && !error && displayAdsEvent.size() > 0; }
+    int bannerSerial() const override { return 0; }
     std::string_view providerName() const override { return "windows"; }
 
 private:

@@ -81,6 +81,7 @@ public:
 private:
     friend class MobileAds;
     void pollLoad(double now);
+    bool waitForLoad(double now);
     void detach() { sdk_ = nullptr; }
 
     MobileAds* sdk_;

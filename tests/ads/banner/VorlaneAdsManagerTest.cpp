@@ -97,6 +97,8 @@ TEST_F(VorlaneAdsManagerTest, AShowingBannerIsReplacedAfterSixtySeconds) {
     ASSERT_TRUE(runPacedUntil([&] { return loadsOf(kAdxBanner) > loads; }));
     EXPECT_EQ(manager().activeBanner, 6);
     EXPECT_EQ(onScreen(), std::vector<std::string>{"adx"});
+    ASSERT_TRUE(runPacedUntil([&] { return summary().size() == 2; }));
+    EXPECT_NEAR(summary()[0]["hidden"].get<double>(), 61, 1);
 }
 
 TEST_F(VorlaneAdsManagerTest, OfflineShowsTheBuiltInBannerAndOnlineReturnsToTheOrder) {
@@ -149,16 +151,19 @@ TEST_F(VorlaneAdsManagerTest, HiddenDuringAFullScreenAdvertisementAndBackAfter) 
     w_.runFor(2);
     EXPECT_TRUE(onScreen().empty());
     EXPECT_FALSE(manager().readyToShowAds);
-    const size_t loads = loadsOf(kAdxBanner);
+    const int serial = adx().bannerSerial();
     manager().activateAds();
     ASSERT_TRUE(showing("adx"));
-    EXPECT_TRUE(runPacedUntil([&] { return loadsOf(kAdxBanner) > loads; }));  // a fresh order pass
+    // A fresh order pass: a new advertisement takes the place of the one shown again meanwhile.
+    ASSERT_TRUE(runPacedUntil([&] { return adx().bannerSerial() > serial; }));
+    w_.runFrames(1);
 
     const nlohmann::json shown = summary();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0]["provider"], "adx");
-    EXPECT_GT(shown[0]["hidden"].get<double>(), shown[0]["shown"].get<double>());
-    EXPECT_TRUE(shown[1]["hidden"].is_null());
+    ASSERT_EQ(shown.size(), 3u) << shown;
+    for (const auto& entry : shown) EXPECT_EQ(entry["provider"], "adx");
+    EXPECT_GT(shown[1]["shown"].get<double>(), shown[0]["hidden"].get<double>() + 1.9);
+    EXPECT_EQ(shown[2]["shown"], shown[1]["hidden"]);
+    EXPECT_TRUE(shown[2]["hidden"].is_null());
 }
 
 TEST_F(VorlaneAdsManagerTest, NoBannerPlacementRemovesEveryBannerUntilAPlacementComesBack) {

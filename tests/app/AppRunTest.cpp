@@ -288,3 +288,35 @@ TEST(AppRun, AFirstStartGoesThroughTheStartSceneIntoTheGame) {
 
 }  // namespace
 }  // namespace vx::test
+
+namespace vx::test {
+namespace {
+
+// The banner of the game scene's menus, as the summary's "banners" records it: the ad
+// exchange's banner first, replaced after a minute; offline, the built-in house banner.
+TEST(AppRun, BannersShowOnlineAndTheHouseBannerOffline) {
+    TempDir dir;
+    auto p = dir.path();
+    auto run = [&](const std::vector<std::string>& extra, const char* name) {
+        std::vector<std::string> args = {"--headless", "--no-render", "--scene", "game", "--autopilot", "--seconds", "65",
+                                         "--data-dir", (p / name).string(), "--summary", (p / name).string() + ".json"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        RunResult r = runApp(args, p);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return readJson((p / name).string() + ".json");
+    };
+    const nlohmann::json online = run({}, "online")["banners"];
+    ASSERT_GE(online.size(), 2u) << online;
+    EXPECT_EQ(online[0]["provider"], "adx");
+    EXPECT_LT(online[0]["shown"].get<double>(), 2);
+    EXPECT_NEAR(online[0]["hidden"].get<double>(), 60, 1);
+    EXPECT_TRUE(online.back()["hidden"].is_null());
+
+    const nlohmann::json offline = run({"--offline"}, "offline")["banners"];
+    ASSERT_EQ(offline.size(), 1u) << offline;
+    EXPECT_EQ(offline[0]["provider"], "house");
+    EXPECT_TRUE(offline[0]["hidden"].is_null());
+}
+
+}  // namespace
+}  // namespace vx::test

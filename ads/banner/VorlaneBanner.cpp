@@ -14,7 +14,7 @@
 namespace vx {
 
 void VorlaneBanner::trace(std::string_view text) {
-    if (printDebug) bannerTrace(world(), {true, false}, "", text);
+    if (printDebug) bannerTrace(world(), {true, true}, "", text);
 }
 
 // At creation rather than first start: the manager may ask for a banner in the frame the

@@ -1,6 +1,7 @@
 #include "ads/banner/VorlaneWindowsPhoneAdapter.h"
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 
 namespace vx {
@@ -52,6 +53,28 @@ void VorlaneWindowsPhoneAdapter::update() {
     if (DebugOn) world().log().log("VLWPHA - ErrorReceived with Windows Ads: " + *ErrorReceived);
     ErrorReceived.reset();
     error = true;
+}
+
+void VorlaneWindowsPhoneAdapter::onGui() {
+    if (!test) return;
+    const Input& input = world().input();
+    if (input.touchCount() == 3) hideAdsEvent(*this);
+    if (input.touchCount() == 2) displayAdsEvent(*this);
+    if (input.getKeyDown(Key::A)) displayAdsEvent(*this);
+    if (input.getKeyDown(Key::Q)) hideAdsEvent(*this);
+    const std::pair<Key, const char*> arrows[] = {
+        {Key::UpArrow, "top"}, {Key::DownArrow, "bot"}, {Key::RightArrow, "right"}, {Key::LeftArrow, "left"}};
+    for (const auto& [key, text] : arrows)
+        if (input.getKeyDown(key)) {
+            alignement = text;
+            changeAlignementEvent(*this);
+        }
+    const int step = input.getKeyDown(Key::W) ? 10 : input.getKeyDown(Key::S) ? -10 : 0;
+    if (step != 0) {
+        width += step;
+        height += step;
+        resizeAdsEvent(*this);
+    }
 }
 
 void VorlaneWindowsPhoneAdapter::createBanner() {

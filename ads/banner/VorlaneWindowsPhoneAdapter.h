@@ -35,6 +35,8 @@ public:
 
     void start() override;
     void update() override;
+    // The test panel (with `test`): touches and keys raise the host's events by hand.
+    void onGui() override;
 
     void createBanner();
     void ShowAd() override;

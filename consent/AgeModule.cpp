@@ -1,12 +1,12 @@
 #include "consent/AgeModule.h"
 
-#include "consent/Calendar.h"
 #include "consent/CellYear.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiScrollbar.h"
 #include "engine/ui/UiText.h"
+#include "shell/Calendar.h"
 #include "shell/RunState.h"
 
 namespace VorlaneAge {

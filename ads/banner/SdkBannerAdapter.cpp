@@ -5,7 +5,7 @@
 
 #include "ads/banner/BannerTrace.h"
 #include "ads/banner/VorlaneAdsManager.h"
-#include "consent/Calendar.h"
+#include "shell/Calendar.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"

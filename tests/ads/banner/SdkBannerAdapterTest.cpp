@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "consent/Calendar.h"
+#include "shell/Calendar.h"
 #include "engine/platform/Platform.h"
 #include "tests/ads/banner/BannerFixture.h"
 

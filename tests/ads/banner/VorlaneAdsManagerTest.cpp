@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "consent/VLGDPRSettings.h"
 #include "engine/net/NetSystem.h"
 #include "shell/DebugStreamer.h"
 #include "tests/ads/banner/BannerFixture.h"
@@ -142,6 +143,19 @@ TEST_F(VorlaneAdsManagerTest, EverySuppressionHidesAllBannersAndTheBannerComesBa
     std::vector<VorlaneAdsManager*> managers;
     w_->findObjectsOfType(managers);
     EXPECT_EQ(managers.size(), 1u);  // the menu's second copy went
+}
+
+TEST_F(VorlaneAdsManagerTest, TheConsentSettingsScreenHoldsTheBannerBackWhileItIsOpen) {
+    openMenu();
+    ASSERT_TRUE(showing("adx"));
+    auto& settings = w_->createObject("gdpr settings").addComponent<VorlaneGDPR::VLGDPRSettings>();
+    settings.activateSettings();
+    EXPECT_TRUE(manager().dontShowBannerNow);
+    w_.runFrames(2);
+    EXPECT_TRUE(onScreen().empty());
+    settings.exit();
+    EXPECT_FALSE(manager().dontShowBannerNow);
+    EXPECT_TRUE(showing("adx"));
 }
 
 TEST_F(VorlaneAdsManagerTest, HiddenDuringAFullScreenAdvertisementAndBackAfter) {

@@ -318,5 +318,33 @@ TEST(AppRun, BannersShowOnlineAndTheHouseBannerOffline) {
     EXPECT_TRUE(offline[0]["hidden"].is_null());
 }
 
+// On the title screen a banner covers the bottom edge, online (a network banner) and offline
+// (the house banner), while the sand-coloured track shows just above it.
+TEST(AppRun, TheTitleScreenShowsTheBannerAtTheBottom) {
+    TempDir dir;
+    auto p = dir.path();
+    for (const char* mode : {"online", "offline"}) {
+        std::vector<std::string> args = {"--headless", "--seconds", "3", "--data-dir", (p / mode).string(),
+                                         "--screenshot", (p / mode).string() + ".png"};
+        if (std::string(mode) == "offline") args.push_back("--offline");
+        RunResult r = runApp(args, p);
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::string bytes = readFile((p / mode).string() + ".png");
+        Texture shot;
+        ASSERT_TRUE(shot.loadImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}));
+        // How far a row near the bottom (row 0 is the bottom) is from the track's row above.
+        auto rowDifference = [&](int y) {
+            float sum = 0;
+            for (int x = 0; x < shot.width(); ++x) {
+                const Color a = shot.getPixel(x, y), b = shot.getPixel(x, 110);
+                sum += (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b)) / 3;
+            }
+            return sum / static_cast<float>(shot.width());
+        };
+        EXPECT_GT(rowDifference(20), 0.2f) << mode;  // inside the banner
+        EXPECT_LT(rowDifference(100), 0.1f) << mode;  // the track just above it
+    }
+}
+
 }  // namespace
 }  // namespace vx::test

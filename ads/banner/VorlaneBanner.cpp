@@ -87,6 +87,11 @@ Task VorlaneBanner::download() {
     downloadTask_ = 0;
 }
 
+// The retrieval outlives scene loads on its own, so it goes with the banner.
+void VorlaneBanner::onDestroy() {
+    if (retrieval_) retrieval_->destroyInstance();
+}
+
 void VorlaneBanner::ShowAd() {
     error = false;
     adOK = false;

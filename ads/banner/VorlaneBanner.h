@@ -47,6 +47,7 @@ public:
 
     void awake() override;
     void onGui() override;
+    void onDestroy() override;
 
     void createBanner();
     void ShowAd() override;

@@ -91,7 +91,10 @@ TEST_F(SdkBannerAdapterTest, ASceneLoadRebuildsTheView) {
     w_.runFrames(2);
     EXPECT_TRUE(before->destroyed());
     EXPECT_TRUE(showing("adx"));
+    // The scene's second copy of the manager went without starting banners of its own.
+    EXPECT_EQ(sdk_->bannerViews().size(), 1u);
     EXPECT_NE(view(), before);
+    EXPECT_EQ(loadsOf(kAdxBanner), 2u);
 }
 
 TEST_F(SdkBannerAdapterTest, PositionsRebuildOnlyOnAChange) {

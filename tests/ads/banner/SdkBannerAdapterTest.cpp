@@ -7,6 +7,7 @@
 
 #include "shell/Calendar.h"
 #include "engine/platform/Platform.h"
+#include "engine/sdk/InterstitialAd.h"
 #include "tests/ads/banner/BannerFixture.h"
 
 namespace vx::test {
@@ -133,6 +134,24 @@ TEST_F(SdkBannerAdapterTest, OtherPlatformsReportErrorWithoutAView) {
     adapter->ShowAd();
     EXPECT_EQ(adapter->CheckAd(), "error");
     EXPECT_TRUE(sdk_->bannerViews().empty());
+}
+
+TEST_F(SdkBannerAdapterTest, NoBannerViewIsDrawnOverAFullScreenAdvertisement) {
+    openMenu();
+    ASSERT_TRUE(showing("adx"));
+    w_.runFrames(1);
+    EXPECT_FALSE(sdk_->bannerList().empty());
+    sdk_->settings.viewerAutopilot = true;
+    auto ad = sdk::InterstitialAd::create(w_.world(), kInterstitialUnit);
+    ad->loadAd(sdk::AdRequestBuilder().build());
+    ASSERT_TRUE(runPacedUntil([&] { return ad->isLoaded(); }));
+    ad->show();
+    ASSERT_TRUE(runPacedUntil([&] { return sdk_->covering(); }));
+    w_.runFrames(1);
+    EXPECT_TRUE(sdk_->bannerList().empty());
+    ASSERT_TRUE(runPacedUntil([&] { return !sdk_->covering(); }, 10));
+    w_.runFrames(1);
+    EXPECT_FALSE(sdk_->bannerList().empty());
 }
 
 TEST_F(SdkBannerAdapterTest, ATapOnTheBannerLeavesTheApp) {

@@ -14,11 +14,12 @@
 
 #include "app/Display.h"
 #include "app/Summary.h"
-#include "consent/Calendar.h"
+#include "shell/Calendar.h"
 #include "engine/core/SummaryReporter.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/input/InputScript.h"
+#include "engine/sdk/MobileAds.h"
 #include "engine/net/NetSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/AtomicFile.h"
@@ -229,6 +230,11 @@ int makeWorld(const Options& options, Session& s) {
     VorlaneWeb::ServerHosts& hosts = VorlaneWeb::ServerHosts::of(world);
     hosts.androidAdServer = hosts.androidSslServer = hosts.iosAdServer = hosts.windowsAdServer = serverUrl;
     if (options.offline) world.system<NetSystem>()->client().setOffline(true);
+    sdk::MobileAds& mobileAds = sdk::MobileAds::of(world);
+    mobileAds.settings.networkUrl = serverUrl + "/adnetwork/load";
+    mobileAds.settings.appId = world.platform().applicationIdentifier;
+    mobileAds.settings.viewerAutopilot = s.headless;
+    mobileAds.settings.waitForLoads = s.headless;
     // A headless run records the addresses it would open instead of starting a browser.
     if (s.headless) world.platform().urlOpener = [](const std::string&) { return true; };
     if (!options.locale.empty()) {
@@ -240,7 +246,7 @@ int makeWorld(const Options& options, Session& s) {
         std::fprintf(stderr, "vantorix: --birth-year %d lies in the future\n", options.birthYear);
         return 2;
     }
-    world.setBuildList(scenes::makeBuildList({options.autopilot, options.slowDeviceLevel, options.birthYear}));
+    world.setBuildList(scenes::makeBuildList({options.autopilot, options.slowDeviceLevel, options.birthYear, options.debugOverlay}));
     // Its device clock starts at a fixed date and follows the run's real time, so that the dates
     // the rating dialogs store repeat from run to run.
     if (s.headless)

@@ -61,6 +61,7 @@ const char* usageText() {
            "  --slow-device LEVEL     the start scene takes the device for slow at LEVEL (1-4)\n"
            "  --birth-year YYYY       the autopilot's year of birth on the age gate (default 1990)\n"
            "  --locale CODE           system language and locale code, for example de, ar or hin\n"
+           "  --debug-overlay         show the debug overlay with the banners' trace lines\n"
            "Exit codes: 0 success, 1 run-time failure, 2 bad command line or input file.\n";
 }
 
@@ -109,6 +110,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                                      o.server.rfind("https://", 0) != 0))
                 return fail("--server needs an http:// or https:// URL, or 'embedded'");
             while (o.server.size() > 8 && o.server.back() == '/') o.server.pop_back();
+        } else if (a == "--debug-overlay") {
+            o.debugOverlay = true;
         } else if (a == "--offline") {
             o.offline = true;
         } else if (a == "--slow-device") {

@@ -24,6 +24,7 @@ struct Options {
     std::string dataDir;
     std::string server = "embedded";  // the maker's server: a URL, or "embedded" (in-process)
     bool offline = false;
+    bool debugOverlay = false;
     int slowDeviceLevel = 0;  // 1-4: the start scene's optimiser takes the device for slow at it
     int birthYear = 1990;     // the autopilot's answer to the age gate
     std::string locale;       // a locale name ("de", "ar_EG", "hin"); empty: the system's

@@ -3,13 +3,13 @@
 
 #include <vector>
 
-#include "consent/Calendar.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/JavaBridge.h"
+#include "shell/Calendar.h"
 #include "shell/GlobalVariables.h"
 #include "shell/OptimizeScreen.h"
 #include "shell/PostRollQuit.h"

@@ -1,6 +1,5 @@
 #include "consent/AgeModule.h"
 
-#include "consent/Calendar.h"
 #include "consent/CellYear.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiScrollbar.h"
 #include "engine/ui/UiText.h"
+#include "shell/Calendar.h"
 #include "shell/RunState.h"
 
 namespace VorlaneAge {

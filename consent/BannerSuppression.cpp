@@ -1,9 +1,13 @@
 #include "consent/BannerSuppression.h"
 
+#include "ads/banner/VorlaneAdsManager.h"
+#include "engine/core/SceneObject.h"
+
 namespace VorlaneGDPR {
 
-// The banner manager is not part of this build yet: no object carries the flag, and the
-// screens skip it as they skip a missing manager.
-bool* dontShowBannerNow(vx::SceneObject&) { return nullptr; }
+bool* dontShowBannerNow(vx::SceneObject& manager) {
+    auto* component = manager.getComponent<vx::VorlaneAdsManager>();
+    return component ? &component->dontShowBannerNow : nullptr;
+}
 
 }  // namespace VorlaneGDPR

@@ -1,10 +1,10 @@
 #include "consent/PlayButton.h"
 
 #include "consent/AgeModule.h"
-#include "consent/Calendar.h"
 #include "consent/CellYear.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "shell/Calendar.h"
 #include "shell/GlobalVariables.h"
 #include "web/AppQueryForm.h"
 #include "web/ServerHosts.h"

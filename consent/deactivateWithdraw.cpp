@@ -1,7 +1,7 @@
 #include "consent/deactivateWithdraw.h"
 
-#include "consent/Calendar.h"
 #include "engine/core/World.h"
+#include "shell/Calendar.h"
 #include "shell/GlobalVariables.h"
 
 namespace vx {

@@ -25,6 +25,7 @@
 #include "game/SmoothFollow.h"
 #include "game/csVantorix.h"
 #include "scenes/MenuObjects.h"
+#include "scenes/Banners.h"
 #include "scenes/PrePostAdScene.h"
 #include "shell/OptimizeScreen.h"
 
@@ -343,10 +344,13 @@ void setPictures(csVantorix& g, World& w) {
 }
 
 // The framework's part of the scene: the optimiser re-applies a slow device's resolution,
-// and the loading indicator (kept from the start scene when there was one) covers loads.
-void buildFramework(World& w) {
+// the loading indicator (kept from the start scene when there was one) covers loads, and the
+// banner shows at the bottom of the menus.
+void buildFramework(World& w, bool debugOverlay) {
     w.createObject(std::string(OptimizeScreen::kObjectName)).addComponent<OptimizeScreen>();
     addLoadingIndicator(w);
+    addBanners(w, debugOverlay);
+    addBannerPlacement(w);
 }
 
 // Pickups pop and deaths are felt; the feedback only watches the game.
@@ -385,7 +389,7 @@ models::EnvironmentPictures environmentPictures(World& w) {
     return p;
 }
 
-void buildGameScene(World& world, bool autopilot) {
+void buildGameScene(World& world, bool autopilot, bool debugOverlay) {
     if (!world.system<PhysicsSystem>()) world.addSystem(std::make_unique<PhysicsSystem>());
     if (!world.system<UiSystem>()) world.addSystem(std::make_unique<UiSystem>());
 
@@ -402,7 +406,7 @@ void buildGameScene(World& world, bool autopilot) {
     setSounds(game, makeSounds());
     setPictures(game, world);
     addFeedback(gameObject, world, coins);
-    buildFramework(world);
+    buildFramework(world, debugOverlay);
     // The consent settings open from a gear on the title screen.
     VorlaneConsent::buildSettingsScreen(
         world, [&world](std::string_view name) { return generatedPicture(world, name); },

@@ -13,7 +13,7 @@ class World;
 namespace vx::scenes {
 
 // With autopilot the game plays itself (the main component's `test` flag).
-void buildGameScene(World& world, bool autopilot = false);
+void buildGameScene(World& world, bool autopilot = false, bool debugOverlay = false);
 
 // A generated picture by resource name ("game/start_1"): the art generator's file when the
 // build made it, else painted now (without words), so a scene never lacks a picture.

@@ -8,7 +8,7 @@
 
 namespace vx::scenes {
 
-SceneBuild loadGameScene(World& world, bool autopilot) {
+SceneBuild loadGameScene(World& world, bool autopilot, bool debugOverlay) {
     std::vector<std::string> names;
     for (const pictures::Picture& p : pictures::allPictures())
         if (p.name.starts_with("game/")) names.push_back(p.name);
@@ -18,7 +18,7 @@ SceneBuild loadGameScene(World& world, bool autopilot) {
         generatedPicture(world, names[i]);
         co_yield kPicturesShare * static_cast<float>(i + 1) / static_cast<float>(names.size());
     }
-    buildGameScene(world, autopilot);
+    buildGameScene(world, autopilot, debugOverlay);
 }
 
 }  // namespace vx::scenes

@@ -5,6 +5,6 @@
 
 namespace vx::scenes {
 
-SceneBuild loadGameScene(World& world, bool autopilot);
+SceneBuild loadGameScene(World& world, bool autopilot, bool debugOverlay = false);
 
 }  // namespace vx::scenes

@@ -24,6 +24,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/VLBasicMeshExploder.h"
 #include "game/VLExplode.h"
+#include "scenes/Banners.h"
 #include "scenes/BuildList.h"
 #include "scenes/GameScene.h"
 #include "scenes/RatingDialogs.h"
@@ -246,6 +247,7 @@ void buildPrePostAdScene(World& world, const SceneOptions& options) {
     addUndergroundPresets(world);
     // Leaving the game, the post-roll asks for a rating once per installation.
     buildRateItNow(world, nullptr);
+    addBanners(world, options.debugOverlay);
 }
 
 }  // namespace vx::scenes

@@ -1,5 +1,6 @@
 #include "server/Router.h"
 
+#include "server/AdNetwork.h"
 #include "server/EndpointReplies.h"
 #include "server/Endpoints.h"
 
@@ -100,6 +101,16 @@ std::size_t Router::bodyLimit(std::string_view target) const {
     return findEndpoint(percentDecode(pathOf(target), false)) ? limits_.form : limits_.other;
 }
 
+std::optional<Reply> Router::endpointOrPicture(const std::string& path, const std::string& query, const FormFields& fields,
+                                              const json& content, const std::string& baseUrl) {
+    const auto endpoint = findEndpoint(path);
+    if (!endpoint) return pictureReply(path);
+    const auto turn = turns_[static_cast<std::size_t>(endpoint->kind)].fetch_add(1, std::memory_order_relaxed);
+    std::string body = endpointReply(EndpointRequest{*endpoint, content, fields, query, baseUrl, turn});
+    replaceAll(body, "{base}", baseUrl);
+    return textReply(200, std::move(body));
+}
+
 Routed Router::handle(const HttpRequest& request, const RequestContext& context) {
     const bool isPost = request.method == "POST";
     if (!isPost && request.method != "GET") return Routed{statusReply(405), std::nullopt};
@@ -115,15 +126,8 @@ Routed Router::handle(const HttpRequest& request, const RequestContext& context)
     const auto content = content_.forApp(fieldValue(fields, "app_id").value_or(""));
     const std::string baseUrl = baseUrlOf(request, context);
     const json* fault = faultOf(*content, path);
-    std::optional<Reply> reply;
-    if (const auto endpoint = findEndpoint(path)) {
-        const auto turn = turns_[static_cast<std::size_t>(endpoint->kind)].fetch_add(1, std::memory_order_relaxed);
-        std::string body = endpointReply(EndpointRequest{*endpoint, *content, fields, query, baseUrl, turn});
-        replaceAll(body, "{base}", baseUrl);
-        reply = textReply(200, std::move(body));
-    } else {
-        reply = pictureReply(path);
-    }
+    std::optional<Reply> reply = adNetworkReply(path, fields, *content, baseUrl);
+    if (!reply) reply = endpointOrPicture(path, query, fields, *content, baseUrl);
     const bool known = reply || fault;
     if (!reply) reply = statusReply(404);
     if (fault) applyFault(*reply, *fault, baseUrl);

@@ -43,6 +43,8 @@ public:
     std::size_t bodyLimit(std::string_view target) const;
 
 private:
+    std::optional<Reply> endpointOrPicture(const std::string& path, const std::string& query, const FormFields& fields,
+                                           const nlohmann::json& content, const std::string& baseUrl);
     std::optional<Reply> pictureReply(const std::string& path);
 
     ContentStore& content_;

@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/net/NetSystem.h"
 #include "engine/time/Time.h"
+#include "shell/DebugStreamer.h"
 #include "shell/RunState.h"
 #include "web/SafeFileName.h"
 #include "web/ServerHosts.h"
@@ -187,7 +188,9 @@ void VLWeb::clearResults() {
 float VLWeb::now() const { return world().time().realtimeSinceStartup(); }
 
 void VLWeb::trace(const std::string& line) const {
-    if (printDebug) world().log().log("VLWEB " + line);
+    if (!printDebug) return;
+    world().log().log("VLWEB " + line);
+    vx::DebugStreamer::messages(world()).push_back("VLWEB " + line);
 }
 
 }  // namespace VorlaneWeb

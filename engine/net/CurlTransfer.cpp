@@ -58,9 +58,12 @@ CurlTransfer::CurlTransfer(Download& owner, const std::string& url, const std::s
     curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
-    // The extra file adds to the system's trusted certificates: libcurl keeps its built-in CA
-    // directory when only the CA file is replaced.
-    if (!settings.caFile.empty()) curl_easy_setopt(easy_, CURLOPT_CAINFO, settings.caFile.c_str());
+    // The file's certificates are the only ones trusted: libcurl would otherwise keep its
+    // built-in CA directory beside a replaced CA file.
+    if (!settings.caFile.empty()) {
+        curl_easy_setopt(easy_, CURLOPT_CAINFO, settings.caFile.c_str());
+        curl_easy_setopt(easy_, CURLOPT_CAPATH, nullptr);
+    }
     // A transfer dropped during a name lookup must not make the main thread join the
     // resolver thread; the lookup finishes on its own and frees itself.
     curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);

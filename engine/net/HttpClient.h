@@ -42,8 +42,8 @@ public:
     // unresolvable host, and reachability() reads NotReachable. Running ones carry on.
     void setOffline(bool offline) { offline_ = offline; }
     bool isOffline() const { return offline_; }
-    // A PEM file of certificates trusted on top of the system's (for example a test server's
-    // own certificate). Applies to downloads created afterwards.
+    // A PEM file of the only certificates trusted instead of the system's (for example a test
+    // server's own certificate); verification stays on. Applies to downloads created afterwards.
     void setCaFile(std::string path);
     // The largest reply body accepted per kind. Applies to downloads created afterwards.
     void setReplyLimits(ReplyLimits limits);

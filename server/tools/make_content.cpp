@@ -1,6 +1,6 @@
 // Builds a runnable content folder: copies the app JSON files and draws every picture they
-// name (icons, house banners, interstitial and pre-/post-roll pages) as simple coloured panels,
-// so that no picture has to be kept in the repository.
+// name (icons, house banners, interstitial and pre-/post-roll pages, the ad network's
+// advertisements) as simple coloured panels, so that no picture has to be kept in the repository.
 //
 // usage: vorlane-server-content SOURCE_APPS_DIR OUT_CONTENT_DIR
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -97,6 +97,20 @@ void collect(const json& content, std::set<Picture>& pictures) {
             if (page.contains("portrait")) pictures.insert({page["portrait"].get<std::string>(), 480, 800});
             if (page.contains("landscape")) pictures.insert({page["landscape"].get<std::string>(), 800, 480});
         }
+    }
+    const json network = content.value("adnetwork", json::object());
+    std::vector<json> units;
+    if (network.contains("units") && network["units"].is_object()) {
+        for (const auto& [unit, settings] : network["units"].items()) units.push_back(settings);
+    }
+    if (network.contains("default_unit")) units.push_back(network["default_unit"]);
+    for (const json& unit : units) {
+        if (!unit.is_object()) continue;
+        // A banner unit's pictures are banner strips; the others fill the screen.
+        const bool banner = unit.value("banner", false);
+        if (unit.contains("picture")) pictures.insert({unit["picture"].get<std::string>(), banner ? 320 : 480, banner ? 50 : 800});
+        if (unit.contains("picture_landscape"))
+            pictures.insert({unit["picture_landscape"].get<std::string>(), banner ? 640 : 800, banner ? 50 : 480});
     }
     for (const char* roll : {"pread", "postad"}) {
         const json section = content.value(roll, json::object());

@@ -408,7 +408,8 @@ TEST(AppRun, ScreensAndClicksOfTheMenusAppearInTheSummary) {
         EXPECT_EQ(summary["scenes"].back()["scene"], c.scene) << c.args[1];
         ASSERT_EQ(summary.value("clicks", nlohmann::json::array()).size(), c.clicks) << c.args[1];
         for (const nlohmann::json& click : summary.value("clicks", nlohmann::json::array()))
-            EXPECT_EQ(click["url"], "market://details?id=" + click["item"].get<std::string>()) << click;
+            EXPECT_TRUE(click["url"].get<std::string>().starts_with("market://details?id=" + click["item"].get<std::string>()))
+                << click;
     }
 }
 
@@ -581,6 +582,66 @@ TEST(AppRun, TheAgeGateAsksInTheLocalesLanguage) {
     EXPECT_GT(questionDiffers(english, hindi), 500);
     EXPECT_GT(questionDiffers(german, hindi), 500);
     EXPECT_EQ(questionDiffers(english, arabic), 0);
+}
+
+}  // namespace
+}  // namespace vx::test
+
+namespace vx::test {
+namespace {
+
+// The banner of the game scene's menus, as the summary's "banners" records it: the ad
+// exchange's banner first, replaced after a minute; offline, the built-in house banner.
+TEST(AppRun, BannersShowOnlineAndTheHouseBannerOffline) {
+    TempDir dir;
+    auto p = dir.path();
+    auto run = [&](const std::vector<std::string>& extra, const char* name) {
+        std::vector<std::string> args = {"--headless", "--no-render", "--scene", "game", "--autopilot", "--seconds", "65",
+                                         "--data-dir", (p / name).string(), "--summary", (p / name).string() + ".json"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        RunResult r = runApp(args, p);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return readJson((p / name).string() + ".json");
+    };
+    const nlohmann::json online = run({}, "online")["banners"];
+    ASSERT_GE(online.size(), 2u) << online;
+    EXPECT_EQ(online[0]["provider"], "adx");
+    EXPECT_LT(online[0]["shown"].get<double>(), 2);
+    EXPECT_NEAR(online[0]["hidden"].get<double>(), 60, 1);
+    EXPECT_TRUE(online.back()["hidden"].is_null());
+
+    const nlohmann::json offline = run({"--offline"}, "offline")["banners"];
+    ASSERT_EQ(offline.size(), 1u) << offline;
+    EXPECT_EQ(offline[0]["provider"], "house");
+    EXPECT_TRUE(offline[0]["hidden"].is_null());
+}
+
+// On the title screen a banner covers the bottom edge, online (a network banner) and offline
+// (the house banner), while the sand-coloured track shows just above it.
+TEST(AppRun, TheTitleScreenShowsTheBannerAtTheBottom) {
+    TempDir dir;
+    auto p = dir.path();
+    for (const char* mode : {"online", "offline"}) {
+        std::vector<std::string> args = {"--headless", "--scene", "game", "--seconds", "3", "--data-dir", (p / mode).string(),
+                                         "--screenshot", (p / mode).string() + ".png"};
+        if (std::string(mode) == "offline") args.push_back("--offline");
+        RunResult r = runApp(args, p);
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::string bytes = readFile((p / mode).string() + ".png");
+        Texture shot;
+        ASSERT_TRUE(shot.loadImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}));
+        // How far a row near the bottom (row 0 is the bottom) is from the track's row above.
+        auto rowDifference = [&](int y) {
+            float sum = 0;
+            for (int x = 0; x < shot.width(); ++x) {
+                const Color a = shot.getPixel(x, y), b = shot.getPixel(x, 110);
+                sum += (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b)) / 3;
+            }
+            return sum / static_cast<float>(shot.width());
+        };
+        EXPECT_GT(rowDifference(20), 0.2f) << mode;  // inside the banner
+        EXPECT_LT(rowDifference(100), 0.1f) << mode;  // the track just above it
+    }
 }
 
 }  // namespace

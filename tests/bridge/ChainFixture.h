@@ -10,7 +10,7 @@
 
 #include "bridge/CallJavaBridge.h"
 #include "bridge/PreAdObjects.h"
-#include "consent/Calendar.h"
+#include "shell/Calendar.h"
 #include "consent/SettingsScreen.h"
 #include "consent/VLGDPRSettings.h"
 #include "engine/core/World.h"

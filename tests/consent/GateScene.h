@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "consent/AgeGateScreen.h"
-#include "consent/Calendar.h"
+#include "shell/Calendar.h"
 #include "consent/ConsentScreen.h"
 #include "consent/VLGDPR.h"
 #include "engine/core/World.h"

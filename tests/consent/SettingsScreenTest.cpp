@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "consent/Calendar.h"
+#include "shell/Calendar.h"
 #include "consent/SettingsButton.h"
 #include "consent/SettingsScreen.h"
 #include "consent/VLGDPRSettings.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "bridge/CallJavaBridge.h"
-#include "consent/Calendar.h"
+#include "shell/Calendar.h"
 
 #include "consent/SettingsButton.h"
 #include "consent/VLGDPRSettings.h"

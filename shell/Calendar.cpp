@@ -1,4 +1,4 @@
-#include "consent/Calendar.h"
+#include "shell/Calendar.h"
 
 #include <ctime>
 

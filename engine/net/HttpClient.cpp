@@ -1,6 +1,7 @@
 #include "engine/net/HttpClient.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -56,7 +57,20 @@ void HttpClient::poll() {
     failOfflineDownloads();
     int running = 0;
     curl_multi_perform(multi_, &running);
+    if (lockstepSeconds_ > 0) waitForRunningTransfers(running);
     completeFinishedTransfers();
+}
+
+void HttpClient::waitForRunningTransfers(int running) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(lockstepSeconds_));
+    while (running > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return;
+        curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::min<long long>(left, 100)), nullptr);
+        curl_multi_perform(multi_, &running);
+    }
 }
 
 void HttpClient::failOfflineDownloads() {

@@ -2,6 +2,9 @@
 // The engine's HTTP client: one libcurl multi handle, so connections and name lookups are
 // reused by every download it makes. poll() is called once per frame on the main thread and
 // only does the work that is ready (never a blocking wait). Everything here is main-thread only.
+// The one exception is lock-step, for runs on a fixed time step that must be a pure function of
+// their input: there poll() waits (up to a bound) until every running transfer has finished, so
+// a reply arrives in the frame after its request however fast the machine or the peer is.
 //
 // Order within poll(): downloads created while offline fail; then libcurl moves every running
 // transfer on; then the finished ones are completed, so isDone() is true after the poll in
@@ -40,6 +43,9 @@ public:
     // server's own certificate); verification stays on. Applies to downloads created afterwards.
     void setCaFile(std::string path) { settings_.caFile = std::move(path); }
 
+    // Lock-step (see above): each poll waits at most `seconds` of wall-clock time; 0 turns it off.
+    void setLockstep(double seconds) { lockstepSeconds_ = seconds; }
+
     Reachability reachability() const;
 
     // Downloads made by this client that are not done yet.
@@ -53,12 +59,14 @@ private:
     std::shared_ptr<Download> start(const std::string& url, const std::string* postBody);
     void failOfflineDownloads();
     void completeFinishedTransfers();
+    void waitForRunningTransfers(int running);
     // Drops a download that stops before libcurl finished it (cancel or destruction).
     void forget(Download& download);
 
     CURLM* multi_;
     TransferSettings settings_;
     bool offline_ = false;
+    double lockstepSeconds_ = 0;
     long connectionsOpened_ = 0;
     // Not owning: every download removes itself when it ends or is destroyed.
     std::vector<Download*> transfers_;

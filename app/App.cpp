@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/Display.h"
 #include "app/Summary.h"
 #include "engine/core/SummaryReporter.h"
@@ -18,6 +20,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/net/NetSystem.h"
+#include "engine/sdk/MobileAds.h"
 #include "engine/systems/StandardSystems.h"
 #include "scenes/BuildList.h"
 #include "shell/StoredKeys.h"
@@ -27,6 +30,9 @@
 namespace vx::app {
 
 namespace {
+
+// Longest wall-clock wait of a headless frame for the transfers it has running.
+constexpr double kHeadlessTransferWait = 3;
 
 bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -54,6 +60,22 @@ std::string sceneNames(const World& world) {
         names += std::to_string(i) + " " + world.buildList()[i].name;
     }
     return names;
+}
+
+// A certificate written out for the HTTP client to trust, removed when the run ends.
+struct TrustFile {
+    std::filesystem::path path;
+    ~TrustFile() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove(path, ignored);
+    }
+};
+
+bool writeTrustFile(TrustFile& file, const std::string& pem) {
+    file.path = std::filesystem::temp_directory_path() / ("vantorix-server-" + std::to_string(::getpid()) + ".pem");
+    std::ofstream out(file.path, std::ios::binary);
+    out << pem;
+    return static_cast<bool>(out);
 }
 
 bool writePng(Renderer& renderer, const std::string& path) {
@@ -101,16 +123,29 @@ int run(const Options& options) {
         return 1;
     }
 
+    std::string caFile = options.caFile;
+    if (!caFile.empty() && !std::ifstream(caFile)) {
+        std::fprintf(stderr, "vantorix: cannot read --ca-file %s\n", caFile.c_str());
+        return 2;
+    }
     std::unique_ptr<server::EmbeddedServer> embedded;
+    TrustFile embeddedCertificate;
     std::string serverUrl = options.server;
     if (serverUrl == "embedded") {
+        // With TLS, for the paths the game reaches over https (the ad-played log); the client
+        // trusts exactly the server's own certificate.
         try {
-            embedded = std::make_unique<server::EmbeddedServer>(server::EmbeddedServer::Options{VX_SERVER_CONTENT_DIR, {}, false, 1});
+            embedded = std::make_unique<server::EmbeddedServer>(server::EmbeddedServer::Options{VX_SERVER_CONTENT_DIR, {}, true, 1});
         } catch (const std::exception& e) {
             std::fprintf(stderr, "vantorix: cannot start the embedded server: %s\n", e.what());
             return 1;
         }
         serverUrl = embedded->url();
+        if (!writeTrustFile(embeddedCertificate, embedded->tlsCertificatePem())) {
+            std::fprintf(stderr, "vantorix: cannot write the embedded server's certificate\n");
+            return 1;
+        }
+        caFile = embeddedCertificate.path.string();
     }
 
     WorldConfig config;
@@ -127,6 +162,11 @@ int run(const Options& options) {
     VorlaneWeb::ServerHosts& hosts = VorlaneWeb::ServerHosts::of(world);
     hosts.androidAdServer = hosts.androidSslServer = hosts.iosAdServer = hosts.windowsAdServer = serverUrl;
     if (options.offline) world.system<NetSystem>()->client().setOffline(true);
+    if (!caFile.empty()) world.system<NetSystem>()->client().setCaFile(caFile);
+    // A headless run steps a fixed clock: its transfers end in lock-step with the frames, so the
+    // same seed and input give the same run.
+    if (headless) world.system<NetSystem>()->client().setLockstep(kHeadlessTransferWait);
+    sdk::MobileAds::of(world).settings.closeOrder = options.adCloseOrder;
     // A headless run records the addresses it would open instead of starting a browser.
     if (headless) world.platform().urlOpener = [](const std::string&) { return true; };
     world.setBuildList(scenes::makeBuildList({options.autopilot}));

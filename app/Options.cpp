@@ -48,6 +48,10 @@ const char* usageText() {
            "  --data-dir DIR          persistent data directory (default: $XDG_DATA_HOME/vantorix)\n"
            "  --server URL|embedded   the maker's server (default: embedded, on 127.0.0.1)\n"
            "  --offline               behave as a device without a network connection\n"
+           "  --ad-close-order closed-first|resume-first\n"
+           "                          whether a full-screen ad's \"closed\" comes before the app's\n"
+           "                          resume or after it (default closed-first)\n"
+           "  --ca-file PEM           trust exactly these certificates for https (verification stays on)\n"
            "Exit codes: 0 success, 1 run-time failure, 2 bad command line or input file.\n";
 }
 
@@ -95,6 +99,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             while (o.server.size() > 8 && o.server.back() == '/') o.server.pop_back();
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--ad-close-order") {
+            std::optional<sdk::AdCloseOrder> order;
+            if (value(v)) order = sdk::parseAdCloseOrder(v);
+            if (!order) return fail("--ad-close-order needs closed-first or resume-first");
+            o.adCloseOrder = *order;
+        } else if (a == "--ca-file") {
+            if (!value(o.caFile) || o.caFile.empty()) return fail("--ca-file needs a PEM file");
         } else {
             return fail("unknown option '" + a + "' (see --help)");
         }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdk/AdCloseOrder.h"
+
 namespace vx::app {
 
 struct Options {
@@ -23,6 +25,8 @@ struct Options {
     std::string dataDir;
     std::string server = "embedded";  // the maker's server: a URL, or "embedded" (in-process)
     bool offline = false;
+    sdk::AdCloseOrder adCloseOrder = sdk::AdCloseOrder::ClosedFirst;  // how a full-screen ad hands back
+    std::string caFile;  // PEM: the only certificates trusted for https (empty: the system's)
     double step = 1.0 / 60.0;  // fixed step of headless runs
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/player/VideoAdsObject.h"
 #include "assets/pictures/PictureSet.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/World.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/UiText.h"
 #include "game/SmoothFollow.h"
 #include "game/csVantorix.h"
+#include "scenes/DirectStart.h"
 
 namespace vx::scenes {
 
@@ -333,6 +335,16 @@ void buildGameScene(World& world, bool autopilot) {
     setClipNames(game);
     setSounds(game, makeSounds());
     setPictures(game, world);
+
+    // "Try again" plays an advertisement first: the ad player and its pages.
+    standInForStartScene(world);
+    VideoAdsSettings ads;
+    ads.adOrder = {"admobinterstitial", "adxinterstitial", "vorlaneinterstitial"};
+    ads.adMobIncentivePublisherId = "vxads-unit/rewarded/game";
+    ads.adxPublisherId1 = "vxads-unit/adx/game-1";
+    ads.adxPublisherId2 = "vxads-unit/adx/game-2";
+    ads.autopilot = autopilot;
+    buildVideoAds(world, ads);
 }
 
 }  // namespace vx::scenes

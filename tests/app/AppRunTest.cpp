@@ -32,6 +32,8 @@ TEST(AppOptions, BadFlagsNameTheProblem) {
         {{"--size", "12by4"}, "--size"},
         {{"--seed", "x"}, "--seed"},
         {{"--screenshot-every", "1"}, "directory"},
+        {{"--ad-close-order", "sideways"}, "closed-first or resume-first"},
+        {{"--ca-file"}, "--ca-file"},
     };
     for (const Case& c : cases) {
         auto r = app::parseOptions(c.args);
@@ -42,6 +44,10 @@ TEST(AppOptions, BadFlagsNameTheProblem) {
     ASSERT_TRUE(ok.options.has_value());
     EXPECT_EQ(ok.options->width, 320);
     EXPECT_EQ(ok.options->seed, 9u);
+    auto ads = app::parseOptions({"--ad-close-order", "resume-first", "--ca-file", "server.pem"});
+    ASSERT_TRUE(ads.options.has_value());
+    EXPECT_EQ(ads.options->adCloseOrder, sdk::AdCloseOrder::ResumeFirst);
+    EXPECT_EQ(ads.options->caFile, "server.pem");
 }
 
 TEST(AppRun, ExitCodesForBadInput) {
@@ -57,6 +63,7 @@ TEST(AppRun, ExitCodesForBadInput) {
         {{"--no-render", "--input", (dir.path() / "bad.txt").string()}, 2, "bad.txt:2: unknown command 'fly'"},
         {{"--no-render", "--input", (dir.path() / "missing.txt").string()}, 2, "cannot read"},
         {{"--no-render", "--scene", "nowhere"}, 2, "unknown scene 'nowhere'"},
+        {{"--no-render", "--ca-file", (dir.path() / "missing.pem").string()}, 2, "cannot read --ca-file"},
         {{"--help"}, 0, ""},
     };
     for (const Case& c : cases) {

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/Display.h"
 #include "app/Summary.h"
 #include "shell/Calendar.h"
@@ -24,6 +26,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/sdk/MobileAds.h"
 #include "engine/systems/StandardSystems.h"
 #include "engine/time/Time.h"
 #include "menus/DeviceDateTime.h"
@@ -44,6 +47,9 @@ void say(const std::string& line) { std::fprintf(stderr, "vantorix: %s\n", line.
 // The windowed app builds a background load for up to this long a frame; fixed-step runs build
 // one step a frame, so that they stay the same from run to run.
 constexpr double kWindowLoadBudgetSeconds = 0.004;
+
+// Longest wall-clock wait of a headless frame for the transfers it has running.
+constexpr double kHeadlessTransferWait = 3;
 
 bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -71,6 +77,21 @@ std::string sceneNames(const World& world) {
         names += std::to_string(i) + " " + world.buildList()[i].name;
     }
     return names;
+}
+
+// A certificate written out for the HTTP client to trust, removed when the run ends.
+struct TrustFile {
+    std::filesystem::path path;
+    ~TrustFile() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove(path, ignored);
+    }
+};
+
+// Written atomically: a file or link planted at the name is replaced, never written through.
+bool writeTrustFile(TrustFile& file, const std::string& pem, std::string& reason) {
+    file.path = std::filesystem::temp_directory_path() / ("vantorix-server-" + std::to_string(::getpid()) + ".pem");
+    return writeFileAtomically(file.path, pem, &reason);
 }
 
 // The local date a headless run's device starts at: 2026-01-01 00:00, as ticks.
@@ -146,6 +167,7 @@ struct Session {
     std::optional<InputScript> script;
     std::unique_ptr<Display> display;
     std::unique_ptr<server::EmbeddedServer> embedded;
+    TrustFile trust;  // the embedded server's certificate, for the HTTP client
     std::unique_ptr<World> world;
     RecordFile record;
 };
@@ -200,15 +222,28 @@ int prepareOutputs(const Options& options, Session& s) {
 }
 
 int makeWorld(const Options& options, Session& s) {
+    std::string caFile = options.caFile;
+    if (!caFile.empty() && !std::ifstream(caFile)) {
+        say("cannot read --ca-file " + caFile);
+        return 2;
+    }
     std::string serverUrl = options.server;
     if (serverUrl == "embedded") {
+        // With TLS, for the paths the game reaches over https (the ad-played log); the client
+        // trusts exactly the server's own certificate.
         try {
-            s.embedded = std::make_unique<server::EmbeddedServer>(server::EmbeddedServer::Options{VX_SERVER_CONTENT_DIR, {}, false, 1});
+            s.embedded = std::make_unique<server::EmbeddedServer>(server::EmbeddedServer::Options{VX_SERVER_CONTENT_DIR, {}, true, 1});
         } catch (const std::exception& e) {
             say(std::string("cannot start the embedded server: ") + e.what());
             return 1;
         }
         serverUrl = s.embedded->url();
+        std::string reason;
+        if (!writeTrustFile(s.trust, s.embedded->tlsCertificatePem(), reason)) {
+            say("cannot write the embedded server's certificate: " + reason);
+            return 1;
+        }
+        caFile = s.trust.path.string();
     }
 
     WorldConfig config;
@@ -235,6 +270,11 @@ int makeWorld(const Options& options, Session& s) {
     mobileAds.settings.appId = world.platform().applicationIdentifier;
     mobileAds.settings.viewerAutopilot = s.headless;
     mobileAds.settings.waitForLoads = s.headless;
+    if (!caFile.empty()) world.system<NetSystem>()->client().setCaFile(caFile);
+    // A headless run steps a fixed clock: its transfers end in lock-step with the frames, so the
+    // same seed and input give the same run.
+    if (s.headless) world.system<NetSystem>()->client().setLockstep(kHeadlessTransferWait);
+    mobileAds.settings.closeOrder = options.adCloseOrder;
     // A headless run records the addresses it would open instead of starting a browser.
     if (s.headless) world.platform().urlOpener = [](const std::string&) { return true; };
     if (!options.locale.empty()) {

@@ -62,6 +62,10 @@ const char* usageText() {
            "  --birth-year YYYY       the autopilot's year of birth on the age gate (default 1990)\n"
            "  --locale CODE           system language and locale code, for example de, ar or hin\n"
            "  --debug-overlay         show the debug overlay with the banners' trace lines\n"
+           "  --ad-close-order closed-first|resume-first\n"
+           "                          whether a full-screen ad's \"closed\" comes before the app's\n"
+           "                          resume or after it (default closed-first)\n"
+           "  --ca-file PEM           trust exactly these certificates for https (verification stays on)\n"
            "Exit codes: 0 success, 1 run-time failure, 2 bad command line or input file.\n";
 }
 
@@ -126,6 +130,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--locale") {
             if (!value(o.locale) || languageFromLocale(o.locale).iso3.empty())
                 return fail("--locale needs a language code, for example de, ar or hin");
+        } else if (a == "--ad-close-order") {
+            std::optional<sdk::AdCloseOrder> order;
+            if (value(v)) order = sdk::parseAdCloseOrder(v);
+            if (!order) return fail("--ad-close-order needs closed-first or resume-first");
+            o.adCloseOrder = *order;
+        } else if (a == "--ca-file") {
+            if (!value(o.caFile) || o.caFile.empty()) return fail("--ca-file needs a PEM file");
         } else {
             return fail("unknown option '" + a + "' (see --help)");
         }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdk/AdCloseOrder.h"
+
 namespace vx::app {
 
 struct Options {
@@ -28,6 +30,8 @@ struct Options {
     int slowDeviceLevel = 0;  // 1-4: the start scene's optimiser takes the device for slow at it
     int birthYear = 1990;     // the autopilot's answer to the age gate
     std::string locale;       // a locale name ("de", "ar_EG", "hin"); empty: the system's
+    sdk::AdCloseOrder adCloseOrder = sdk::AdCloseOrder::ClosedFirst;  // how a full-screen ad hands back
+    std::string caFile;  // PEM: the only certificates trusted for https (empty: the system's)
     double step = 1.0 / 60.0;  // fixed step of headless runs
 };
 

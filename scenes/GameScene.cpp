@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/player/VideoAdsObject.h"
 #include "assets/pictures/PictureSet.h"
 #include "consent/SettingsScreen.h"
 #include "engine/audio/SoundSynth.h"
@@ -28,6 +29,7 @@
 #include "scenes/Banners.h"
 #include "scenes/PrePostAdScene.h"
 #include "shell/OptimizeScreen.h"
+#include "scenes/DirectStart.h"
 
 namespace vx::scenes {
 
@@ -412,6 +414,16 @@ void buildGameScene(World& world, bool autopilot, bool debugOverlay) {
         world, [&world](std::string_view name) { return generatedPicture(world, name); },
         [target = ref(game)] { return target && target->phase() == GamePhase::Title; });
     buildMenuObjects(world, game, {0, world.buildIndexOf("applist")});
+
+    // "Try again" plays an advertisement first: the ad player and its pages.
+    standInForStartScene(world);
+    VideoAdsSettings ads;
+    ads.adOrder = {"admobinterstitial", "adxinterstitial", "vorlaneinterstitial"};
+    ads.adMobIncentivePublisherId = "vxads-unit/rewarded/game";
+    ads.adxPublisherId1 = "vxads-unit/adx/game-1";
+    ads.adxPublisherId2 = "vxads-unit/adx/game-2";
+    ads.autopilot = autopilot;
+    buildVideoAds(world, ads);
 }
 
 }  // namespace vx::scenes

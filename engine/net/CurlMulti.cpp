@@ -36,10 +36,13 @@ void CurlMulti::add(CurlTransfer& transfer) {
 
 void CurlMulti::remove(CurlTransfer& transfer) { curl_multi_remove_handle(multi_, transfer.handle()); }
 
-void CurlMulti::perform() {
+int CurlMulti::perform() {
     int running = 0;
     curl_multi_perform(multi_, &running);
+    return running;
 }
+
+void CurlMulti::wait(int timeoutMs) { curl_multi_poll(multi_, nullptr, 0, timeoutMs, nullptr); }
 
 std::optional<CurlMulti::Finished> CurlMulti::nextFinished() {
     int queued = 0;

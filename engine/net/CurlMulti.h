@@ -19,8 +19,10 @@ public:
     void add(CurlTransfer& transfer);
     // An unfinished transfer's connection is closed, not kept: no waiting on the peer.
     void remove(CurlTransfer& transfer);
-    // Moves every running transfer on as far as it can without waiting.
-    void perform();
+    // Moves every running transfer on as far as it can without waiting; the number still running.
+    int perform();
+    // Waits up to timeoutMs for activity on any transfer.
+    void wait(int timeoutMs);
 
     struct Finished {
         CurlTransfer* transfer;

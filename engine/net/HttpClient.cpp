@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/net/CurlMulti.h"
 #include "engine/net/CurlTransfer.h"
@@ -42,9 +44,25 @@ std::shared_ptr<Download> HttpClient::start(const std::string& url, const std::s
 
 void HttpClient::poll() {
     failOfflineDownloads();
-    multi_->perform();
+    const int running = multi_->perform();
+    if (lockstepSeconds_ > 0) waitForRunningTransfers(running);
     completeFinishedTransfers();
     collectDecodedPictures();
+}
+
+void HttpClient::waitForRunningTransfers(int running) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(lockstepSeconds_));
+    auto msLeft = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count(); };
+    while (running > 0 && msLeft() > 0) {
+        multi_->wait(static_cast<int>(std::min<long long>(msLeft(), 100)));
+        running = multi_->perform();
+    }
+    // A picture counts as arrived once decoded: wait for the decoding thread too.
+    completeFinishedTransfers();
+    while (msLeft() > 0 && std::any_of(decoding_.begin(), decoding_.end(), [](Download* d) { return !d->pictureDecoded(); }))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void HttpClient::failOfflineDownloads() {

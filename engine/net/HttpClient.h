@@ -3,6 +3,10 @@
 // reused by every download it makes. poll() is called once per frame on the main thread and
 // only does the work that is ready (never a blocking wait). Everything here is main-thread only,
 // apart from the decoding of pictures, which runs on the client's own background thread.
+// The one exception is lock-step, for runs on a fixed time step that must be a pure function of
+// their input: there poll() waits (up to a bound) until every running transfer has finished and
+// its picture is decoded, so a reply arrives in the frame after its request however fast the
+// machine or the peer is.
 //
 // Order within poll(): downloads created while offline fail; then libcurl moves every running
 // transfer on; then the finished transfers are completed (a picture goes to the decoding thread,
@@ -49,6 +53,9 @@ public:
     void setReplyLimits(ReplyLimits limits);
     const ReplyLimits& replyLimits() const;
 
+    // Lock-step (see above): each poll waits at most `seconds` of wall-clock time; 0 turns it off.
+    void setLockstep(double seconds) { lockstepSeconds_ = seconds; }
+
     Reachability reachability() const;
 
     // Downloads made by this client that are not done yet.
@@ -63,6 +70,7 @@ private:
     void failOfflineDownloads();
     void completeFinishedTransfers();
     void collectDecodedPictures();
+    void waitForRunningTransfers(int running);
     // Drops a download that stops before it is done (cancel or destruction).
     void forget(Download& download);
 
@@ -70,6 +78,7 @@ private:
     std::unique_ptr<CurlMulti> multi_;
     std::unique_ptr<PictureDecoder> decoder_;
     bool offline_ = false;
+    double lockstepSeconds_ = 0;
     long connectionsOpened_ = 0;
     // Not owning: every download removes itself when it ends or is destroyed.
     std::vector<Download*> transfers_;

@@ -83,8 +83,10 @@ void AdOverlay::drawCard(Gui& gui, Rect card, float unit) {
     const float stripY = picture.yMax() + bar;
     const std::string title = ad && !ad->title.empty() ? ad->title : "Advertisement";
     gui.color = Color::white();
-    gui.label({card.x + 20 * unit, stripY, card.width - 200 * unit, strip}, title,
-              text(px(30 * unit), TextAnchor::MiddleLeft, {0.1f, 0.1f, 0.12f, 1}));
+    // A long title wraps rather than running under the button.
+    GuiStyle titleStyle = text(px(28 * unit), TextAnchor::MiddleLeft, {0.1f, 0.1f, 0.12f, 1});
+    titleStyle.wordWrap = true;
+    gui.label({card.x + 20 * unit, stripY, card.width - 190 * unit, strip}, title, titleStyle);
     const Rect open{card.xMax() - 150 * unit, stripY + 22 * unit, 130 * unit, 52 * unit};
     gui.color = {0.1f, 0.62f, 0.3f, 1};
     gui.box(open, {}, filled());

@@ -182,7 +182,13 @@ void MobileAds::runAutopilot() {
     if (closableSince_ < 0) closableSince_ = now;
     // A rewarded video is watched to its end, like an interstitial's countdown.
     if (overlay_->rewarded() && !overlay_->finished()) return;
-    if (now < closableSince_ + kAutopilotWait || autopilotPress_ >= 2) return;
+    if (now < closableSince_ + kAutopilotWait) return;
+    // A tap that missed (the screen turned between its down and its up) is tried again.
+    if (autopilotPress_ >= 2) {
+        closableSince_ = now;
+        autopilotPress_ = 0;
+        return;
+    }
     const Rect close = overlay_->closeRect();
     const Vec2 touch{close.x + close.width * 0.5f,
                      static_cast<float>(world_.platform().screenHeight) - (close.y + close.height * 0.5f)};

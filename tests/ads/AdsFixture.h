@@ -6,14 +6,11 @@
 // world's clock never runs ahead of the wall clock.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -135,10 +132,7 @@ protected:
         writeFile(contentDir() / "pictures" / relative, bytes);
     }
     static void writeFile(const std::filesystem::path& file, const std::string& bytes) {
-        std::filesystem::create_directories(file.parent_path());
-        const auto temp = file.string() + ".tmp";
-        std::ofstream(temp, std::ios::binary) << bytes;
-        std::filesystem::rename(temp, file);
+        writeFileAtomically(file, bytes);
     }
 
     // The global object as the start scene's bridge leaves it.
@@ -159,18 +153,7 @@ protected:
 
     // Paced frames until `done` holds; false after `limitSeconds` of world time.
     bool runPacedUntil(const std::function<bool()>& done, double limitSeconds = 5) {
-        using namespace std::chrono;
-        const double step = 1.0 / 60.0;
-        const auto origin =
-            steady_clock::now() - duration_cast<steady_clock::duration>(duration<double>(w_->time().realtimeAsDouble()));
-        const double end = w_->time().realtimeAsDouble() + limitSeconds;
-        while (w_->time().realtimeAsDouble() < end) {
-            const double next = w_->time().realtimeAsDouble() + step;
-            std::this_thread::sleep_until(origin + duration_cast<steady_clock::duration>(duration<double>(next)));
-            w_->frame();
-            if (done()) return true;
-        }
-        return false;
+        return w_.runPacedUntil(done, limitSeconds);
     }
     void runPacedFor(double seconds) {
         runPacedUntil([] { return false; }, seconds);

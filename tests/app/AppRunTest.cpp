@@ -24,44 +24,11 @@
 #include "engine/gfx/Texture.h"
 #include "server/FormFields.h"
 #include "server/SqliteEventStore.h"
+#include "tests/app/RunApp.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace vx::test {
 namespace {
-
-struct RunResult {
-    int code = -1;
-    std::string err;
-};
-
-std::string appPath() { return std::string(VX_BUILD_DIR) + "/app/vantorix"; }
-
-RunResult runApp(const std::vector<std::string>& args, const std::filesystem::path& dir) {
-    std::string errFile = (dir / "stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all = {appPath()};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    RunResult r;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(errFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    r.err = ss.str();
-    return r;
-}
 
 // The maker's server as its own process on a free port, with its event store in `db`.
 struct ServerProcess {
@@ -100,11 +67,6 @@ struct ServerProcess {
     ~ServerProcess() { stop(); }
 };
 
-nlohmann::json readJson(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    return nlohmann::json::parse(in);
-}
-
 void writeFile(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
 
 TEST(AppOptions, BadFlagsNameTheProblem) {
@@ -129,6 +91,8 @@ TEST(AppOptions, BadFlagsNameTheProblem) {
         {{"--birth-year", "nineteen"}, "--birth-year"},
         {{"--locale", "x"}, "--locale needs a language code"},
         {{"--locale"}, "--locale"},
+        {{"--ad-close-order", "sideways"}, "closed-first or resume-first"},
+        {{"--ca-file"}, "--ca-file"},
     };
     for (const Case& c : cases) {
         auto r = app::parseOptions(c.args);
@@ -139,6 +103,10 @@ TEST(AppOptions, BadFlagsNameTheProblem) {
     ASSERT_TRUE(ok.options.has_value());
     EXPECT_EQ(ok.options->width, 320);
     EXPECT_EQ(ok.options->seed, 9u);
+    auto ads = app::parseOptions({"--ad-close-order", "resume-first", "--ca-file", "server.pem"});
+    ASSERT_TRUE(ads.options.has_value());
+    EXPECT_EQ(ads.options->adCloseOrder, sdk::AdCloseOrder::ResumeFirst);
+    EXPECT_EQ(ads.options->caFile, "server.pem");
 }
 
 TEST(AppRun, ExitCodesForBadInput) {
@@ -157,6 +125,7 @@ TEST(AppRun, ExitCodesForBadInput) {
         {{"--no-render", "--input", (dir.path() / "late.txt").string()}, 2, "late.txt:2: time 1.0 comes before 2.0"},
         {{"--no-render", "--scene", "nowhere"}, 2, "unknown scene 'nowhere'"},
         {{"--no-render", "--birth-year", "9999"}, 2, "--birth-year 9999 lies in the future"},
+        {{"--no-render", "--ca-file", (dir.path() / "missing.pem").string()}, 2, "cannot read --ca-file"},
         {{"--help"}, 0, ""},
     };
     for (const Case& c : cases) {
@@ -607,7 +576,8 @@ TEST(AppRun, BannersShowOnlineAndTheHouseBannerOffline) {
     ASSERT_GE(online.size(), 2u) << online;
     EXPECT_EQ(online[0]["provider"], "adx");
     EXPECT_LT(online[0]["shown"].get<double>(), 2);
-    EXPECT_NEAR(online[0]["hidden"].get<double>(), 60, 1);
+    // Replaced by the 60 s pass; a full-screen advertisement on screen then holds the pass back.
+    EXPECT_NEAR(online[0]["hidden"].get<double>(), 61, 2);
     EXPECT_TRUE(online.back()["hidden"].is_null());
 
     const nlohmann::json offline = run({"--offline"}, "offline")["banners"];

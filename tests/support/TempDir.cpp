@@ -26,4 +26,11 @@ std::string readFile(const std::filesystem::path& path) {
     return s.str();
 }
 
+void writeFileAtomically(const std::filesystem::path& file, const std::string& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    const std::filesystem::path temp = file.string() + ".tmp";
+    std::ofstream(temp, std::ios::binary) << bytes;
+    std::filesystem::rename(temp, file);
+}
+
 }  // namespace vx::test

@@ -19,5 +19,8 @@ private:
 
 // The whole file as bytes; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
+// Writes the file as a whole (temporary file, then rename), making its folders first: a
+// server that reads it meanwhile sees the old content or the new, never half of it.
+void writeFileAtomically(const std::filesystem::path& file, const std::string& bytes);
 
 }  // namespace vx::test

@@ -1,6 +1,8 @@
 #include "tests/support/TestWorld.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "engine/gfx/Texture.h"
 #include "engine/input/Input.h"
@@ -36,6 +38,19 @@ void TestWorld::runFor(double seconds) {
 bool TestWorld::runUntil(const std::function<bool()>& done, double limitSeconds) {
     int frames = static_cast<int>(std::ceil(limitSeconds / options_.step));
     for (int i = 0; i < frames; ++i) {
+        world_->frame();
+        if (done()) return true;
+    }
+    return false;
+}
+
+bool TestWorld::runPacedUntil(const std::function<bool()>& done, double limitSeconds) {
+    using namespace std::chrono;
+    const double start = world_->time().realtimeAsDouble();
+    const auto origin = steady_clock::now() - duration_cast<steady_clock::duration>(duration<double>(start));
+    while (world_->time().realtimeAsDouble() < start + limitSeconds) {
+        const double next = world_->time().realtimeAsDouble() + options_.step;
+        std::this_thread::sleep_until(origin + duration_cast<steady_clock::duration>(duration<double>(next)));
         world_->frame();
         if (done()) return true;
     }

@@ -38,6 +38,9 @@ public:
     void runFor(double seconds);
     // Runs frames until the predicate holds (checked after each frame); false on time-out.
     bool runUntil(const std::function<bool()>& done, double limitSeconds);
+    // The same, paced so that the world's real-time clock never runs ahead of the wall clock:
+    // for tests whose frames wait for real transfers with time limits.
+    bool runPacedUntil(const std::function<bool()>& done, double limitSeconds);
 
     void touchDown(Vec2 gui, int finger = 0);
     void touchMove(Vec2 gui, int finger = 0);

@@ -5,14 +5,11 @@
 // that takes 5 ms of wall time then arrives within 5 ms of world time, as in the app.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 
 #include "engine/net/NetSystem.h"
 #include "engine/platform/Platform.h"
@@ -58,28 +55,14 @@ protected:
     }
 
     static void writeFile(const std::filesystem::path& file, const std::string& bytes) {
-        std::filesystem::create_directories(file.parent_path());
-        const auto temp = file.string() + ".tmp";
-        std::ofstream(temp, std::ios::binary) << bytes;
-        std::filesystem::rename(temp, file);
+        vx::test::writeFileAtomically(file, bytes);
     }
 
     std::string url(const std::string& path) const { return server_->url() + path; }
 
     // Paced frames until `done` holds; false after `limitSeconds` of world time.
     bool runPacedUntil(const std::function<bool()>& done, double limitSeconds = 5) {
-        using namespace std::chrono;
-        const double step = 1.0 / 60.0;
-        const auto origin = steady_clock::now() - duration_cast<steady_clock::duration>(
-                                                      duration<double>(w_->time().realtimeAsDouble()));
-        const double end = w_->time().realtimeAsDouble() + limitSeconds;
-        while (w_->time().realtimeAsDouble() < end) {
-            const double next = w_->time().realtimeAsDouble() + step;
-            std::this_thread::sleep_until(origin + duration_cast<steady_clock::duration>(duration<double>(next)));
-            w_->frame();
-            if (done()) return true;
-        }
-        return false;
+        return w_.runPacedUntil(done, limitSeconds);
     }
 
     std::vector<vx::server::Event> received(const std::string& endpoint) {

@@ -53,6 +53,29 @@ TEST(HttpClient, DroppingAnOfflineDownloadBeforeItsPollIsHarmless) {
     client.poll();
 }
 
+TEST(HttpClient, InLockStepAReplyArrivesInTheFirstPollHoweverSlowThePeer) {
+    using namespace std::chrono_literals;
+    TestResponder server;
+    server.answer("/slow", {.body = "late", .delay = 150ms});
+    HttpClient client;
+    auto free = client.get(server.url("/slow"));
+    client.poll();
+    EXPECT_FALSE(free->isDone()) << "without lock-step a poll never waits";
+    ASSERT_TRUE(pollUntilDone(client, *free));
+
+    client.setLockstep(2);
+    auto stepped = client.get(server.url("/slow"));
+    client.poll();
+    ASSERT_TRUE(stepped->isDone());
+    EXPECT_EQ(stepped->text(), "late");
+
+    client.setLockstep(0.05);
+    auto bounded = client.get(server.url("/slow"));
+    client.poll();
+    EXPECT_FALSE(bounded->isDone()) << "the wait has its bound";
+    ASSERT_TRUE(pollUntilDone(client, *bounded));
+}
+
 TEST(HttpClient, SequentialDownloadsReuseOneConnection) {
     TestResponder server;
     server.answer("/ping", {.body = "pong"});

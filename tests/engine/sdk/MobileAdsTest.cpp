@@ -291,6 +291,19 @@ TEST_F(MobileAdsTest, AViewerAutopilotClosesOnceTheCountdownHasRunOut) {
     EXPECT_TRUE(log_->has("closed"));
 }
 
+TEST_F(MobileAdsTest, TheViewerAutopilotTapsAgainWhenATapMissed) {
+    sdk_->settings.viewerAutopilot = true;
+    auto ad = loaded();
+    ad->show();
+    // The screen turns every frame for a while: each tap's down and up land apart and miss.
+    runPacedUntil([&] {
+        std::swap(w_->platform().screenWidth, w_->platform().screenHeight);
+        return false;
+    }, 2.5);
+    ASSERT_TRUE(sdk_->covering()) << "the turning screen let no tap through";
+    EXPECT_TRUE(runPacedUntil([&] { return !sdk_->covering(); }, 3));
+}
+
 TEST_F(MobileAdsTest, MisbehaviourSwitches) {
     struct Case {
         const char* name;

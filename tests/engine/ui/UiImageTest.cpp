@@ -73,6 +73,39 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{UiFillMethod::Horizontal, UiFillOrigin::Left, 1.5f, {100, 200, 200, 100}, {0, 0, 1, 1}}),
     fillName);
 
+// A radial fill covers the clockwise sector from the top: probed at the middle of each
+// quarter (1:30, 4:30, 7:30, 10:30 on a clock face) for three amounts.
+TEST(UiImage, RadialFillCoversTheClockwiseSectorFromTheTop) {
+    TestWorld w;
+    UiSystem& ui = addUi(w);
+    Canvas& canvas = makeCanvas(w, "HUD", 0);
+    UiImage& ring = makeBox(w, canvas.object(), "ring", {100, 200, 200, 200}).addComponent<UiImage>();
+    ring.texture = std::make_shared<Texture>(4, 4);
+    ring.type = UiImageType::Filled;
+    ring.fillMethod = UiFillMethod::Radial360;
+    const Vec2 probes[] = {{235, 265}, {235, 335}, {165, 335}, {165, 265}};
+    auto covered = [&](Vec2 p) {
+        for (const GuiCommand& c : ui.displayList()) {
+            const bool inClip = p.x >= c.clip.x && p.x <= c.clip.x + c.clip.width && p.y >= c.clip.y &&
+                                p.y <= c.clip.y + c.clip.height;
+            const Vec2 q = c.matrix.inverse().apply(p);
+            const bool inRect = q.x >= c.rect.x && q.x <= c.rect.x + c.rect.width && q.y >= c.rect.y &&
+                                q.y <= c.rect.y + c.rect.height;
+            if (inClip && inRect) return true;
+        }
+        return false;
+    };
+    const struct {
+        float amount;
+        bool quarters[4];
+    } cases[] = {{0.3f, {true, false, false, false}}, {0.6f, {true, true, false, false}}, {0.9f, {true, true, true, true}}};
+    for (const auto& c : cases) {
+        ring.fillAmount = c.amount;
+        w.runFrames(1);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(covered(probes[i]), c.quarters[i]) << c.amount << " quarter " << i;
+    }
+}
+
 TEST(UiImage, EmptyFillDrawsNothingAndInactivePanelsHideTheirTree) {
     TestWorld w;
     UiSystem& ui = addUi(w);

@@ -1,4 +1,8 @@
 // Every endpoint of the three platforms answers from the app's content.
+#include <cctype>
+#include <ostream>
+#include <string_view>
+
 #include "ServerFixture.h"
 
 namespace vx::server::test {
@@ -9,6 +13,29 @@ struct EndpointCase {
     FormFields fields;
     const char* reply;  // "{base}" stands for the server's address
 };
+
+// Failures and --gtest_list_tests show the case in words.
+void PrintTo(const EndpointCase& c, std::ostream* out) {
+    *out << c.path;
+    for (const auto& [name, value] : c.fields) *out << " " << name << "=" << value;
+}
+
+// "android_ad_videoad_videoad_quorvel_android_pl_getPrioList_0": the path, the fields' names and
+// the case's place in the table, which keeps two cases of one path apart.
+std::string caseName(const ::testing::TestParamInfo<EndpointCase>& info) {
+    std::string name;
+    auto add = [&name](std::string_view text) {
+        for (char c : text) {
+            const bool word = std::isalnum(static_cast<unsigned char>(c)) != 0;
+            if (word) name += c;
+            else if (!name.empty() && name.back() != '_') name += '_';
+        }
+        if (!name.empty() && name.back() != '_') name += '_';
+    };
+    add(info.param.path);
+    for (const auto& field : info.param.fields) add(field.first);
+    return name + std::to_string(info.index);
+}
 
 std::string expand(std::string text, const std::string& base) {
     for (std::size_t at = text.find("{base}"); at != std::string::npos; at = text.find("{base}")) {
@@ -91,7 +118,7 @@ TEST_P(EndpointReplyTest, AnswersFromTheContent) {
     EXPECT_EQ(result.contentType, "text/plain; charset=utf-8");
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPlatforms, EndpointReplyTest, ::testing::ValuesIn(endpointCases()));
+INSTANTIATE_TEST_SUITE_P(AllPlatforms, EndpointReplyTest, ::testing::ValuesIn(endpointCases()), caseName);
 
 using ContentTest = ServerFixture;
 

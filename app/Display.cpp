@@ -114,6 +114,7 @@ private:
         case SDLK_w: return Key::W;
         case SDLK_q: return Key::Q;
         case SDLK_e: return Key::E;
+        case SDLK_c: return Key::C;
         case SDLK_F1: return Key::F1;
         case SDLK_F2: return Key::F2;
         case SDLK_MENU: return Key::Menu;

@@ -63,6 +63,7 @@ void VorlaneWindowsPhoneAdapter::onGui() {
     if (input.touchCount() == 2) displayAdsEvent(*this);
     if (input.getKeyDown(Key::A)) displayAdsEvent(*this);
     if (input.getKeyDown(Key::Q)) hideAdsEvent(*this);
+    if (input.getKeyDown(Key::C)) setIdEvent(*this);
     const std::pair<Key, const char*> arrows[] = {
         {Key::UpArrow, "top"}, {Key::DownArrow, "bot"}, {Key::RightArrow, "right"}, {Key::LeftArrow, "left"}};
     for (const auto& [key, text] : arrows)

@@ -6,7 +6,7 @@ namespace vx {
 
 namespace {
 constexpr std::string_view kKeyNames[] = {"none", "escape", "space", "return", "up", "down", "left", "right",
-                                          "a", "d", "s", "w", "q", "e", "f1", "f2", "menu"};
+                                          "a", "d", "s", "w", "q", "e", "c", "f1", "f2", "menu"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 }  // namespace
 

@@ -24,7 +24,7 @@ struct Touch {
 
 enum class Key : uint8_t {
     None, Escape, Space, Return, UpArrow, DownArrow, LeftArrow, RightArrow,
-    A, D, S, W, Q, E, F1, F2, Menu, Count
+    A, D, S, W, Q, E, C, F1, F2, Menu, Count
 };
 
 std::string_view keyName(Key key);

@@ -20,6 +20,7 @@ protected:
         connections.push_back(windows().hideAdsEvent.add(note("hide")));
         connections.push_back(windows().changeAlignementEvent.add(note("align")));
         connections.push_back(windows().resizeAdsEvent.add(note("resize")));
+        connections.push_back(windows().setIdEvent.add(note("setId")));
     }
 };
 
@@ -49,6 +50,11 @@ TEST_F(WindowsAndTestPanelTest, TheWindowsAdapterRaisesTheContractTowardsTheHost
     w_.runFrames(1);
     EXPECT_EQ(windows().width, 490);
     EXPECT_EQ(events, (std::vector<std::string>{"resize"}));
+    events.clear();
+    w_->input().keyUp(Key::W);
+    w_->input().keyDown(Key::C);
+    w_.runFrames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"setId"}));
 }
 
 TEST_F(WindowsAndTestPanelTest, TheManagersTestPanelTogglesTheNetworkAndTheProviders) {

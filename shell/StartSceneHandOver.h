@@ -1,7 +1,7 @@
 #pragma once
 // The start scene's conductor on the scene object kObjectName: it knows the scene to open
 // next (nextLevel, which the optimiser preloads) and says "go" with myloadLevel(). The
-// pre-roll bridge is one; until a scene has one, HandOverOnMeasurement stands in.
+// pre-roll bridge is one.
 #include <cstdint>
 #include <string_view>
 

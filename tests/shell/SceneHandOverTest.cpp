@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "shell/HandOverOnMeasurement.h"
 #include "engine/log/Log.h"
 #include "tests/shell/OptimizerFixture.h"
 
@@ -161,44 +160,6 @@ TEST(SceneHandOver, WithoutTheOptimiserGoTakesThePlainRoad) {
     EXPECT_TRUE(indicator.enabled());
     EXPECT_FALSE(global.optimizeAppSlow);
     ASSERT_TRUE(o.w.runUntil([&] { return o.gameActive(); }, 2));
-}
-
-TEST(SceneHandOver, TheStandInConductorSaysGoOnceMeasured) {
-    OptimizerWorld o;
-    o.setBuildList();
-    o.world().loadScene(0);
-    o.world().runFrames(1);
-    loadingActivityIndicator& indicator = o.addIndicator();
-    o.world().build([&] {
-        auto* conductor = &o.world().createObject(std::string(StartSceneHandOver::kObjectName)).addComponent<HandOverOnMeasurement>();
-        conductor->GlobalVariables = makePrefab("Global", [](SceneObject& g) { g.addComponent<GlobalVariables>(); });
-        conductor->identity.myAppName = "Vantorix";
-        conductor->identity.myAppVersion = conductor->identity.myBundleVersion = "1.0";
-        conductor->identity.myBundleIdentifierAndroid = "com.vorlane.vantorix";
-        conductor->identity.myBundleVersionCode = 3;
-        o.world().createObject("Check Optimization").addComponent<CheckOptimization>();
-    });
-    o.addOptimizer();
-    GlobalVariables* global = GlobalVariables::find(o.world());
-    ASSERT_NE(global, nullptr);
-    EXPECT_EQ(global->global_postpread, "pread");
-    EXPECT_FALSE(indicator.enabled()) << "off until the hand-over";
-    o.world().runFrames(2);
-    EXPECT_NE(global->global_app_query.find("app_name=vantorix"), std::string::npos) << global->global_app_query;
-    EXPECT_NE(global->global_app_query.find("app_code=3"), std::string::npos);
-    EXPECT_EQ(o.world().log().count(LogLevel::Warning), 0u);
-    o.world().runFrames(9);
-    EXPECT_TRUE(indicator.enabled()) << "go came with the measurement";
-    ASSERT_TRUE(o.w.runUntil([&] { return o.gameActive(); }, 2));
-    EXPECT_FALSE(o.world().platform().quitRequested());
-
-    // Entered again while the global object lives: the post-roll run, which has no page here.
-    o.world().build([&] {
-        o.world().createObject(std::string(StartSceneHandOver::kObjectName)).addComponent<HandOverOnMeasurement>();
-    });
-    o.world().runFrames(2);
-    EXPECT_EQ(global->global_postpread, "postad");
-    EXPECT_TRUE(o.world().platform().quitRequested());
 }
 
 }  // namespace

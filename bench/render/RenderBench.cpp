@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/render/AllocationCounter.h"
+#include "bench/frame/AllocationCounter.h"
 
 #include "engine/core/World.h"
 #include "engine/gfx/Renderer.h"
@@ -117,9 +117,9 @@ void BM_SubmitTrackFrame(benchmark::State& state) {
     long allocs = 0;
     for (auto _ : state) {
         renderer.beginFrame(540, 960, Color::black());
-        const long before = bench::allocationCount();
+        const long before = static_cast<long>(allocationCount());
         system.renderScene(*world, renderer);
-        allocs = bench::allocationCount() - before;
+        allocs = static_cast<long>(allocationCount()) - before;
     }
     reportFrame(state, renderer.frameStats(), allocs);
 }
@@ -141,11 +141,11 @@ void BM_DrawTrackFrameGl(benchmark::State& state) {
     RenderStats stats;
     long allocs = 0;
     for (auto _ : state) {
-        const long before = bench::allocationCount();
+        const long before = static_cast<long>(allocationCount());
         system.buildDrawList(*world, 540.0f / 960.0f);
         target.bind(540, 960);
         stats = scene.draw(system.drawList(), 540, 960);
-        allocs = bench::allocationCount() - before;
+        allocs = static_cast<long>(allocationCount()) - before;
         glFinish();
     }
     reportFrame(state, stats, allocs);

@@ -144,7 +144,7 @@ void MobileAds::clickBanner(BannerView& view) {
     view.events.leavingApplication.raise();
 }
 
-void MobileAds::renderUi(World& world, Renderer& renderer) {
+void MobileAds::drawFullScreen(World& world, Renderer& renderer) {
     if (!overlay_) {
         if (!gui_.displayList().empty()) {
             gui_.beginPass(world.input(), 0, 0);

@@ -5,10 +5,10 @@
 // suspended (no component runs) and the platform reports the pause; only the overlay runs.
 //
 // Frame points: loads move on and due events are delivered in beforeUpdate (step 1, after the
-// platform's pause events); shown banner views draw and take taps in renderOverGui, over the
-// game's GUI; the full-screen overlay draws in renderUi (no banner is drawn while it covers the
-// app, when the GUI pass is empty); a show or a resume takes effect in afterFrame, so the app pauses and resumes
-// between frames.
+// platform's pause events); shown banner views and then the full-screen overlay draw and take
+// taps in renderOverGui, over the game's GUI and the canvases over it (no banner is drawn while
+// the overlay covers the app); a show or a resume takes effect in afterFrame, so the app pauses
+// and resumes between frames.
 //
 // Closing follows settings.closeOrder:
 //   closed-first:  "closed" in the next frame, the app resumes at the end of that frame;
@@ -103,8 +103,12 @@ public:
     World& world() const { return world_; }
 
     void beforeUpdate(World&) override;
-    void renderUi(World&, Renderer& renderer) override;
-    void renderOverGui(World& world, Renderer& renderer) override { drawBanners(world, renderer); }
+    // Banner views and the full-screen advertisement are the device's own views: they lie over
+    // everything the app draws, the GUI and the canvases over it included.
+    void renderOverGui(World& world, Renderer& renderer) override {
+        drawBanners(world, renderer);
+        drawFullScreen(world, renderer);
+    }
     void afterFrame(World&) override;
 
 private:
@@ -117,6 +121,7 @@ private:
     uint64_t frameNow() const;
     void pollLoads();
     void drawBanners(World& world, Renderer& renderer);
+    void drawFullScreen(World& world, Renderer& renderer);
     void clickBanner(BannerView& view);
     void deliverDueEvents();
     // Opens a requested advertisement, resumes the app when due.

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/gfx/Renderer.h"
 #include "engine/sdk/InterstitialAd.h"
 #include "engine/sdk/RewardBasedVideoAd.h"
 #include "engine/time/Time.h"
 #include "tests/ads/AdsFixture.h"
+#include "tests/engine/ui/UiTestScene.h"
 
 namespace vx::test {
 namespace {
@@ -234,6 +236,42 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseOrderCase{"ResumeFirstThenClosedLate", AdCloseOrder::ResumeFirst, 3,
                                      {"resume@1", "closed@4"}}),
     [](const ::testing::TestParamInfo<CloseOrderCase>& info) { return std::string(info.param.name); });
+
+// Remembers which texture each GUI list handed to it shows first, in the order they came.
+class GuiListOrder final : public Renderer {
+public:
+    explicit GuiListOrder(std::vector<const Texture*>& seen) : seen_(seen) {}
+    const char* name() const override { return "gui order"; }
+    void beginFrame(int, int, Color) override {}
+    void endFrame() override {}
+    bool readPixels(Texture&) override { return false; }
+    void drawGui(const GuiDisplayList& list) override {
+        for (const GuiCommand& c : list)
+            if (c.texture) seen_.push_back(c.texture.get());
+    }
+
+private:
+    std::vector<const Texture*>& seen_;
+};
+
+TEST_F(MobileAdsTest, TheAdvertisementLiesOverCanvasesDrawnOverTheGui) {
+    Canvas& menu = makeCanvas(w_, "Menu", 5);
+    menu.overGui = true;
+    auto button = std::make_shared<Texture>(4, 4);
+    makeBox(w_, menu.object(), "Button", {0, 0, 100, 100}).addComponent<UiImage>().texture = button;
+    auto ad = loaded();
+    ad->show();
+    w_.runFrames(2);
+    ASSERT_TRUE(sdk_->overlay());
+    std::vector<const Texture*> seen;
+    w_->setRenderer(std::make_unique<GuiListOrder>(seen));
+    w_.runFrames(1);
+    const auto buttonAt = std::find(seen.begin(), seen.end(), button.get());
+    const auto adAt = std::find(seen.begin(), seen.end(), ad->creative()->picture.get());
+    ASSERT_NE(buttonAt, seen.end());
+    ASSERT_NE(adAt, seen.end());
+    EXPECT_GT(adAt, buttonAt) << "the menu's button is drawn over the advertisement";
+}
 
 TEST_F(MobileAdsTest, RewardedVideoEarnsOnlyWhenWatchedToTheEnd) {
     sdk::RewardBasedVideoAd& video = sdk::RewardBasedVideoAd::Instance(w_.world());

@@ -349,14 +349,17 @@ LoopResult runLoop(const Options& options, Session& s) {
     int rateFrames = 0;
     double nextShot = options.screenshotEvery;
     int shotIndex = 0;
+    const HttpClient& http = world.system<NetSystem>()->client();
     for (;;) {
         const auto frameStart = Wall::now();
+        const double waitedBefore = http.lockstepWaitedSeconds();
         if (!s.display->pumpEvents(world)) break;
         world.frame();
         s.display->present();
         if (s.record.get()) recorder.record(world.input(), world.time().realtimeAsDouble(), world.platform().screenHeight);
         const auto frameEnd = Wall::now();
-        result.stats.add(std::chrono::duration<double>(frameEnd - frameStart).count());
+        result.stats.add(std::chrono::duration<double>(frameEnd - frameStart).count(),
+                         http.lockstepWaitedSeconds() - waitedBefore);
         ++rateFrames;
         if (frameEnd - rateStart >= std::chrono::seconds(1)) {
             s.display->showFrameRate(rateFrames / std::chrono::duration<double>(frameEnd - rateStart).count());

@@ -14,6 +14,7 @@ namespace vx::app {
 nlohmann::json FrameStats::toJson(double wallSeconds) const {
     nlohmann::json t;
     t["wallSeconds"] = wallSeconds;
+    t["networkWaitSeconds"] = networkWaitSeconds_;
     if (frameSeconds_.empty()) return t;
     if (wallSeconds > 0) t["framesPerSecond"] = static_cast<double>(frameSeconds_.size()) / wallSeconds;
     std::vector<double> sorted = frameSeconds_;

@@ -12,13 +12,19 @@ class World;
 
 namespace vx::app {
 
+// The frames' own cost: a headless run's waits for its network transfers (lock-step) are left
+// out of each frame and reported apart, so that the figures show what the frame itself costs.
 class FrameStats {
 public:
-    void add(double seconds) { frameSeconds_.push_back(seconds); }
+    void add(double seconds, double networkWaitSeconds = 0) {
+        frameSeconds_.push_back(seconds - networkWaitSeconds);
+        networkWaitSeconds_ += networkWaitSeconds;
+    }
     nlohmann::json toJson(double wallSeconds) const;
 
 private:
     std::vector<double> frameSeconds_;
+    double networkWaitSeconds_ = 0;
 };
 
 // Parts that have something to report add it under their own key.

@@ -52,8 +52,9 @@ void HttpClient::poll() {
 
 void HttpClient::waitForRunningTransfers(int running) {
     using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
     const Clock::time_point deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(lockstepSeconds_));
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(lockstepSeconds_));
     auto msLeft = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count(); };
     while (running > 0 && msLeft() > 0) {
         multi_->wait(static_cast<int>(std::min<long long>(msLeft(), 100)));
@@ -63,6 +64,7 @@ void HttpClient::waitForRunningTransfers(int running) {
     completeFinishedTransfers();
     while (msLeft() > 0 && std::any_of(decoding_.begin(), decoding_.end(), [](Download* d) { return !d->pictureDecoded(); }))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    lockstepWaited_ += std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 void HttpClient::failOfflineDownloads() {

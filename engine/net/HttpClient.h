@@ -55,6 +55,8 @@ public:
 
     // Lock-step (see above): each poll waits at most `seconds` of wall-clock time; 0 turns it off.
     void setLockstep(double seconds) { lockstepSeconds_ = seconds; }
+    // Wall-clock time the lock-step polls have spent waiting, in total.
+    double lockstepWaitedSeconds() const { return lockstepWaited_; }
 
     Reachability reachability() const;
 
@@ -79,6 +81,7 @@ private:
     std::unique_ptr<PictureDecoder> decoder_;
     bool offline_ = false;
     double lockstepSeconds_ = 0;
+    double lockstepWaited_ = 0;
     long connectionsOpened_ = 0;
     // Not owning: every download removes itself when it ends or is destroyed.
     std::vector<Download*> transfers_;

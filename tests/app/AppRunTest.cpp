@@ -148,6 +148,15 @@ TEST(AppSummary, TimingHasTheFrameRateAndTheFramesAfterTheFirst) {
     EXPECT_DOUBLE_EQ(t["frameMsMax"].get<double>(), 200.0);
     EXPECT_DOUBLE_EQ(t["frameMsP50"].get<double>(), 20.0);
     EXPECT_FALSE(app::FrameStats().toJson(0.5).contains("framesPerSecond"));
+
+    // A frame's wait for its transfers is reported apart, not as the frame's cost.
+    app::FrameStats waited;
+    waited.add(0.010);
+    waited.add(0.250, 0.240);
+    waited.add(0.012, 0.001);
+    t = waited.toJson(0.3);
+    EXPECT_DOUBLE_EQ(t["frameMsMaxAfterFirst"].get<double>(), 11.0);
+    EXPECT_DOUBLE_EQ(t["networkWaitSeconds"].get<double>(), 0.241);
 }
 
 // A regular file where a folder should be: nothing can be created below it.

@@ -391,15 +391,17 @@ models::EnvironmentPictures environmentPictures(World& w) {
     return p;
 }
 
-void buildGameScene(World& world, bool autopilot, bool debugOverlay) {
+SceneBuild buildGameSceneInSteps(World& world, bool autopilot, bool debugOverlay) {
     if (!world.system<PhysicsSystem>()) world.addSystem(std::make_unique<PhysicsSystem>());
     if (!world.system<UiSystem>()) world.addSystem(std::make_unique<UiSystem>());
 
     world.createObject("Pool").addComponent<Pool>();
     buildCameraAndLight(world);
     CoinFigure coins = buildHud(world);
+    co_yield 0.2f;
 
     models::GameModels models = models::makeGameModels(environmentPictures(world));
+    co_yield 0.4f;
     SceneObject& gameObject = world.createObject("csVantorix");
     auto& game = gameObject.addComponent<csVantorix>();
     game.test = autopilot;
@@ -408,12 +410,15 @@ void buildGameScene(World& world, bool autopilot, bool debugOverlay) {
     setSounds(game, makeSounds());
     setPictures(game, world);
     addFeedback(gameObject, world, coins);
+    co_yield 0.6f;
     buildFramework(world, debugOverlay);
     // The consent settings open from a gear on the title screen.
     VorlaneConsent::buildSettingsScreen(
         world, [&world](std::string_view name) { return generatedPicture(world, name); },
         [target = ref(game)] { return target && target->phase() == GamePhase::Title; });
     buildMenuObjects(world, game, {0, world.buildIndexOf("applist")});
+    co_yield 0.8f;
+    while (paintNextVideoAdsPicture(world)) co_yield 0.9f;
 
     // "Try again" plays an advertisement first: the ad player and its pages.
     standInForStartScene(world);
@@ -424,6 +429,12 @@ void buildGameScene(World& world, bool autopilot, bool debugOverlay) {
     ads.adxPublisherId2 = "vxads-unit/adx/game-2";
     ads.autopilot = autopilot;
     buildVideoAds(world, ads);
+}
+
+void buildGameScene(World& world, bool autopilot, bool debugOverlay) {
+    SceneBuild steps = buildGameSceneInSteps(world, autopilot, debugOverlay);
+    while (steps.step()) {
+    }
 }
 
 }  // namespace vx::scenes

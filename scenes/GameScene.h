@@ -5,6 +5,7 @@
 
 #include "assets/models/GameModels.h"
 #include "engine/gfx/Texture.h"
+#include "engine/scene/SceneBuild.h"
 
 namespace vx {
 class World;
@@ -14,6 +15,9 @@ namespace vx::scenes {
 
 // With autopilot the game plays itself (the main component's `test` flag).
 void buildGameScene(World& world, bool autopilot = false, bool debugOverlay = false);
+// The same build in steps (HUD, models, the game, the framework's objects, the ad player), so
+// that a background load spreads it over frames.
+SceneBuild buildGameSceneInSteps(World& world, bool autopilot, bool debugOverlay);
 
 // A generated picture by resource name ("game/start_1"): the art generator's file when the
 // build made it, else painted now (without words), so a scene never lacks a picture.

@@ -18,7 +18,8 @@ SceneBuild loadGameScene(World& world, bool autopilot, bool debugOverlay) {
         generatedPicture(world, names[i]);
         co_yield kPicturesShare * static_cast<float>(i + 1) / static_cast<float>(names.size());
     }
-    buildGameScene(world, autopilot, debugOverlay);
+    SceneBuild rest = buildGameSceneInSteps(world, autopilot, debugOverlay);
+    while (rest.step()) co_yield kPicturesShare + (1 - kPicturesShare) * rest.progress();
 }
 
 }  // namespace vx::scenes

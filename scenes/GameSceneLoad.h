@@ -1,6 +1,6 @@
 #pragma once
 // The game scene as a build in steps, so that a background load spreads it over frames: its
-// pictures first, one per step (decoding them is most of the work), then the scene itself.
+// pictures first, one per step, then the scene itself in its own steps.
 #include "engine/scene/SceneBuild.h"
 
 namespace vx::scenes {

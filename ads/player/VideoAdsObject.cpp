@@ -6,6 +6,7 @@
 #include "ads/player/VideoAdsArt.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/res/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +22,31 @@ namespace vx {
 namespace {
 
 constexpr int kNoConnectionCanvasOrder = 30000;  // in front of every other canvas
+
+// The pages' painted pictures, kept among the world's resources under these names.
+struct PagePicture {
+    const char* name;
+    TexturePtr (*paint)();
+};
+constexpr PagePicture kPagePictures[] = {
+    {"videoads/no_signal", [] { return videoads::noSignal(256); }},
+    {"videoads/ring", [] { return videoads::ring(256, 0.16f); }},
+    {"videoads/close", [] { return videoads::closeIcon(128); }},
+};
+
+TexturePtr keptPicture(World& w, const PagePicture& picture) {
+    Resources& res = w.resources();
+    if (TexturePtr kept = res.loadTexture(picture.name)) return kept;
+    TexturePtr painted = picture.paint();
+    res.addTexture(picture.name, painted);
+    return painted;
+}
+
+TexturePtr pagePicture(World& w, std::string_view name) {
+    for (const PagePicture& p : kPagePictures)
+        if (name == p.name) return keptPicture(w, p);
+    return nullptr;
+}
 
 SceneObject& node(World& w, const char* name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
     SceneObject& o = w.createObject(name, &parent);
@@ -64,10 +90,10 @@ SceneObject& buildNoConnectionCanvas(World& w, SceneObject& parent) {
     background.addComponent<RectTransform>().setStretch();
     background.addComponent<UiImage>().color = {0.06f, 0.07f, 0.11f, 0.96f};
 
-    picture(node(w, "no signal", canvas, {0.5f, 0.5f}, {0, -430}, {300, 300}), videoads::noSignal(256), Color::white());
+    picture(node(w, "no signal", canvas, {0.5f, 0.5f}, {0, -430}, {300, 300}), pagePicture(w, "videoads/no_signal"), Color::white());
     text(w, "title", canvas, -170, 110, 72, "No internet connection", Color::white());
     text(w, "message", canvas, -60, 90, 42, "The game goes on in a moment.", {0.75f, 0.8f, 0.9f, 1});
-    const TexturePtr band = videoads::ring(256, 0.16f);
+    const TexturePtr band = pagePicture(w, "videoads/ring");
     picture(node(w, "countdown track", canvas, {0.5f, 0.5f}, {0, 260}, {340, 340}), band, {1, 1, 1, 0.15f});
     SceneObject& countdown = node(w, "countdown", canvas, {0.5f, 0.5f}, {0, 260}, {340, 340});
     UiImage& ring = picture(countdown, band, {0.35f, 0.75f, 1, 1});
@@ -80,6 +106,15 @@ SceneObject& buildNoConnectionCanvas(World& w, SceneObject& parent) {
 }
 
 }  // namespace
+
+bool paintNextVideoAdsPicture(World& world) {
+    for (const PagePicture& p : kPagePictures) {
+        if (world.resources().loadTexture(p.name)) continue;
+        keptPicture(world, p);
+        return true;
+    }
+    return false;
+}
 
 SceneObject& buildVideoAds(World& world, const VideoAdsSettings& settings) {
     SceneObject* made = nullptr;
@@ -99,7 +134,7 @@ SceneObject& buildVideoAds(World& world, const VideoAdsSettings& settings) {
         if (settings.autopilot) ads.addComponent<AdAutopilot>();
 
         SceneObject& house = world.createObject("Vorlane Interstitial", &ads);
-        house.addComponent<vorlaneInterstitial>().myGuiStyle.normalBackground = videoads::closeIcon(128);
+        house.addComponent<vorlaneInterstitial>().myGuiStyle.normalBackground = pagePicture(world, "videoads/close");
 
         SceneObject& offline = world.createObject("Vorlane No Connection", &ads);
         auto& page = offline.addComponent<vorlaneNoConnection>();

@@ -24,4 +24,9 @@ struct VideoAdsSettings {
 
 SceneObject& buildVideoAds(World& world, const VideoAdsSettings& settings);
 
+// The pages' pictures are painted in code and kept among the world's resources. Each call
+// paints the next one not yet kept and answers false once all are, so a scene built in steps
+// can paint them ahead, one a step, instead of all inside buildVideoAds.
+bool paintNextVideoAdsPicture(World& world);
+
 }  // namespace vx

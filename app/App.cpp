@@ -269,7 +269,6 @@ int makeWorld(const Options& options, Session& s) {
     mobileAds.settings.networkUrl = serverUrl + "/adnetwork/load";
     mobileAds.settings.appId = world.platform().applicationIdentifier;
     mobileAds.settings.viewerAutopilot = s.headless;
-    mobileAds.settings.waitForLoads = s.headless;
     if (!caFile.empty()) world.system<NetSystem>()->client().setCaFile(caFile);
     // A headless run steps a fixed clock: its transfers end in lock-step with the frames, so the
     // same seed and input give the same run.

@@ -1,8 +1,6 @@
 #include "engine/sdk/BannerView.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "engine/core/World.h"
 #include "engine/net/NetSystem.h"
@@ -43,20 +41,9 @@ void BannerView::destroy() {
     creative_.reset();
 }
 
-bool BannerView::waitForLoad(double now) {
-    NetSystem* net = sdk_->world().system<NetSystem>();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(sdk_->settings.loadTimeLimit);
-    while (net && std::chrono::steady_clock::now() < until) {
-        net->client().poll();
-        if (load_->poll(now)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return load_->poll(now + sdk_->settings.loadTimeLimit);
-}
-
 void BannerView::pollLoad(double now) {
     if (!load_) return;
-    if (!load_->poll(now) && !(sdk_->settings.waitForLoads && waitForLoad(now))) return;
+    if (!load_->poll(now)) return;
     const std::unique_ptr<AdNetworkLoad> load = std::move(load_);
     // The events may destroy the view or drop the last owner's hold on it.
     const std::shared_ptr<BannerView> self = shared_from_this();

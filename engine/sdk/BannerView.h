@@ -81,7 +81,6 @@ public:
 private:
     friend class MobileAds;
     void pollLoad(double now);
-    bool waitForLoad(double now);
     void detach() { sdk_ = nullptr; }
 
     MobileAds* sdk_;

@@ -56,10 +56,6 @@ struct MobileAdsSettings {
     // A simulated viewer closes each advertisement half a second after it may (headless runs).
     bool viewerAutopilot = false;
     double loadTimeLimit = 30;  // seconds of real time before a load fails as timed out
-    // Headless runs: a banner load is waited for in the frame after it started (at most
-    // loadTimeLimit seconds of wall time), so when banners show is a pure function of seed
-    // and input rather than of the network's speed.
-    bool waitForLoads = false;
     SdkQuirks quirks;
 };
 

@@ -282,7 +282,7 @@ int makeWorld(const Options& options, Session& s) {
         world.platform().localeLanguageCode = locale.iso3;
     }
     if (options.birthYear > currentYear(world)) {
-        std::fprintf(stderr, "vantorix: --birth-year %d lies in the future\n", options.birthYear);
+        say("--birth-year " + std::to_string(options.birthYear) + " lies in the future");
         return 2;
     }
     world.setBuildList(scenes::makeBuildList({options.autopilot, options.slowDeviceLevel, options.birthYear, options.debugOverlay}));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <numbers>
 
 namespace vx::videoads {
 namespace {
@@ -25,6 +24,10 @@ TexturePtr paint(int size, const std::function<Color(float x, float y, float pix
     return texture;
 }
 
+// The distance from the origin; std::hypot's care for overflow costs more than a whole pixel's
+// painting and is not needed for coordinates of a few radii.
+float length(float x, float y) { return std::sqrt(x * x + y * y); }
+
 // Coverage of a band [inner, outer] at distance d, smoothed over one pixel.
 float band(float d, float inner, float outer, float pixel) {
     return std::clamp((d - inner) / pixel + 0.5f, 0.0f, 1.0f) * std::clamp((outer - d) / pixel + 0.5f, 0.0f, 1.0f);
@@ -33,7 +36,7 @@ float band(float d, float inner, float outer, float pixel) {
 float segmentDistance(float x, float y, float ax, float ay, float bx, float by) {
     const float dx = bx - ax, dy = by - ay;
     const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-    return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
+    return length(x - (ax + t * dx), y - (ay + t * dy));
 }
 
 Color over(Color top, float coverage, Color under) {
@@ -55,7 +58,7 @@ TexturePtr solid(Color color) {
 
 TexturePtr closeIcon(int size) {
     return paint(size, [](float x, float y, float pixel) {
-        const float d = std::hypot(x, y);
+        const float d = length(x, y);
         Color c = over({0.08f, 0.09f, 0.12f, 0.92f}, band(d, -1, 0.98f, pixel), {0, 0, 0, 0});
         c = over(Color::white(), band(d, 0.86f, 0.98f, pixel), c);
         const float cross = std::min(segmentDistance(x, y, -0.4f, -0.4f, 0.4f, 0.4f),
@@ -66,7 +69,7 @@ TexturePtr closeIcon(int size) {
 
 TexturePtr ring(int size, float bandWidth) {
     return paint(size, [bandWidth](float x, float y, float pixel) {
-        return over(Color::white(), band(std::hypot(x, y), 1 - bandWidth, 0.98f, pixel), {1, 1, 1, 0});
+        return over(Color::white(), band(length(x, y), 1 - bandWidth, 0.98f, pixel), {1, 1, 1, 0});
     }, "ring");
 }
 
@@ -74,9 +77,9 @@ TexturePtr noSignal(int size) {
     return paint(size, [](float x, float y, float pixel) {
         // The arcs open upwards from a point near the bottom.
         const float ox = 0, oy = -0.62f;
-        const float d = std::hypot(x - ox, y - oy);
-        const float angle = std::atan2(y - oy, x - ox);
-        const bool inFan = angle > std::numbers::pi_v<float> * 0.25f && angle < std::numbers::pi_v<float> * 0.75f;
+        const float d = length(x - ox, y - oy);
+        // Between 45 and 135 degrees from the point: above it, and higher than it is wide.
+        const bool inFan = y - oy > std::abs(x - ox);
         Color c{1, 1, 1, 0};
         if (inFan)
             for (float r : {0.5f, 0.95f, 1.4f}) c = over(Color::white(), band(d, r - 0.13f, r, pixel), c);

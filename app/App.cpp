@@ -33,8 +33,10 @@
 #include "scenes/AutopilotQuit.h"
 #include "scenes/BuildList.h"
 #include "shell/SceneLoadReport.h"
+#include "shell/ScreenReport.h"
 #include "server/EmbeddedServer.h"
 #include "shell/StoredKeys.h"
+#include "web/ClickReport.h"
 #include "web/ServerHosts.h"
 
 namespace vx::app {
@@ -292,7 +294,10 @@ int makeWorld(const Options& options, Session& s) {
         DeviceDateTime::of(world).now = [&world] {
             return kHeadlessStartTicks + static_cast<int64_t>(world.time().realtimeAsDouble() * kTicksPerSecond);
         };
+    // The reports every summary carries, empty lists when nothing happened.
     SceneLoadReport::of(world);
+    ScreenReport::of(world);
+    VorlaneWeb::ClickReport::of(world);
 
     std::optional<int> scene = resolveScene(world, options.scene);
     if (!scene) {

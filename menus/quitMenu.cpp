@@ -6,11 +6,11 @@
 #include "engine/platform/Platform.h"
 #include "engine/sdk/Analytics.h"
 #include "menus/RateItAutomatic.h"
+#include "promo/MoreAppsRedirect.h"
 #include "promo/socialNetworks.h"
 #include "shell/ScreenReport.h"
 #include "shell/loadingActivityIndicator.h"
 #include "web/ServerHosts.h"
-#include "web/getRedirect.h"
 
 namespace vx {
 
@@ -144,13 +144,7 @@ Task quitMenu::rateWaitLoadScene(float time) {
 }
 
 Task quitMenu::getRedirect(std::string url) {
-    VorlaneWeb::RedirectRequest request;
-    request.endpoint = std::move(url);
-    request.ownFields = {{"pl", "y"}, {"os", "android"}, {"appquitmenu", "appquitmenu"}};
-    request.timeout1 = 5;
-    request.timeout2 = 15;
-    request.item = "more apps (quit menu)";
-    co_await VorlaneWeb::getRedirect(world(), std::move(request));
+    return moreAppsRedirect(world(), std::move(url), "more apps (quit menu)");
 }
 
 }  // namespace vx

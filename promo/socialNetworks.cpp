@@ -7,10 +7,10 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/sdk/Analytics.h"
+#include "promo/MoreAppsRedirect.h"
 #include "promo/SocialLinks.h"
 #include "shell/ScreenReport.h"
 #include "web/ServerHosts.h"
-#include "web/getRedirect.h"
 
 namespace vx {
 
@@ -105,13 +105,7 @@ Task socialNetworks::doSocialActive() {
 }
 
 Task socialNetworks::getRedirect(std::string url) {
-    VorlaneWeb::RedirectRequest request;
-    request.endpoint = std::move(url);
-    request.ownFields = {{"pl", "y"}, {"os", "android"}, {"appquitmenu", "appquitmenu"}};
-    request.timeout1 = 5;
-    request.timeout2 = 15;
-    request.item = "more apps (social networks)";
-    co_await VorlaneWeb::getRedirect(world(), std::move(request));
+    return moreAppsRedirect(world(), std::move(url), "more apps (social networks)");
 }
 
 // A dialog switched off while open (its object hidden, its scene unloaded) gives back the

@@ -14,6 +14,10 @@ bool near(float a, float b) { return std::fabs(a - b) < 0.5f; }
 }  // namespace
 
 void Gui::beginPass(const Input& input, int screenWidth, int screenHeight) {
+    beginPass(input.touches(), screenWidth, screenHeight);
+}
+
+void Gui::beginPass(const std::vector<Touch>& touches, int screenWidth, int screenHeight) {
     list_.clear();
     previousButtons_.swap(buttons_);
     buttons_.clear();
@@ -24,8 +28,8 @@ void Gui::beginPass(const Input& input, int screenWidth, int screenHeight) {
     clickConsumed_ = false;
     released_ = false;
     pointer_ = {-1, -1};
-    if (input.touchCount() == 0) return;
-    const Touch& t = input.getTouch(0);
+    if (touches.empty()) return;
+    const Touch& t = touches.front();
     pointer_ = {t.position.x, static_cast<float>(screenHeight) - t.position.y};
     if (t.phase == TouchPhase::Began) {
         const ButtonHit* hit = frontMostAt(pointer_);

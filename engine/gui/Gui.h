@@ -19,6 +19,7 @@ namespace vx {
 
 class Input;
 class Log;
+struct Touch;
 
 class Gui {
 public:
@@ -49,6 +50,8 @@ public:
     // The frame's side.
     void setLog(Log* log) { log_ = log; }  // where misuse is reported; none: silent
     void beginPass(const Input& input, int screenWidth, int screenHeight);
+    // The same for a native view over the app, which answers to the touches that began on it.
+    void beginPass(const std::vector<Touch>& touches, int screenWidth, int screenHeight);
     // Resets per-component state; caller names the object whose onGui() follows, for messages.
     void beginComponent(int componentDepth, std::string_view caller = {});
     void endPass();

@@ -19,18 +19,25 @@ Key keyFromName(std::string_view name) {
 }
 
 Touch* Input::findTouch(int finger) {
-    for (Touch& t : touches_)
-        if (t.fingerId == finger) return &t;
+    for (std::vector<Touch>* list : {&touches_, &nativeTouches_})
+        for (Touch& t : *list)
+            if (t.fingerId == finger) return &t;
     return nullptr;
+}
+
+bool Input::onNativeView(Vec2 position) const {
+    return std::any_of(nativeRegions_.begin(), nativeRegions_.end(), [&](const Rect& r) { return r.contains(position); });
 }
 
 void Input::beginFrame(float deltaTime) {
     // Touches that ended last frame are gone; the rest start the frame stationary.
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
-    for (Touch& t : touches_) {
-        t.phase = TouchPhase::Stationary;
-        t.deltaPosition = {};
-        t.deltaTime = deltaTime;
+    for (std::vector<Touch>* list : {&touches_, &nativeTouches_}) {
+        std::erase_if(*list, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+        for (Touch& t : *list) {
+            t.phase = TouchPhase::Stationary;
+            t.deltaPosition = {};
+            t.deltaTime = deltaTime;
+        }
     }
     down_.fill(false);
     up_.fill(false);
@@ -62,7 +69,7 @@ bool Input::apply(const InputEvent& e, std::vector<int>& changed) {
         if (fingerChanged) return false;
         Touch* t = findTouch(e.fingerId);
         if (t) return true;  // already down: nothing new
-        touches_.push_back({e.fingerId, e.position, {}, 0, TouchPhase::Began});
+        (onNativeView(e.position) ? nativeTouches_ : touches_).push_back({e.fingerId, e.position, {}, 0, TouchPhase::Began});
         changed.push_back(e.fingerId);
         return true;
     }

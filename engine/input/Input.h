@@ -3,6 +3,10 @@
 // queued as they arrive and applied at the start of the next frame, one phase change per
 // finger per frame, so a tap always shows a Began frame and an Ended frame.
 // Touch positions are pixels with the origin at the bottom-left (y upwards).
+//
+// Native views over the app (banner views, a full-screen advertisement) take the touches that
+// begin on them, as a phone's views do: those fingers show in nativeTouches() for their whole
+// life and never in touches(), so nothing under such a view sees them.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -56,6 +60,11 @@ public:
     // Everything applied this frame, in order (for recording).
     const std::vector<InputEvent>& appliedThisFrame() const { return applied_; }
 
+    // Where native views sit (touch pixels, y upwards); touches beginning there from the next
+    // frame on are theirs.
+    void setNativeRegions(std::vector<Rect> regions) { nativeRegions_ = std::move(regions); }
+    const std::vector<Touch>& nativeTouches() const { return nativeTouches_; }
+
     // What components read.
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& getTouch(int index) const { return touches_[static_cast<size_t>(index)]; }
@@ -69,9 +78,11 @@ private:
     static size_t idx(Key k) { return static_cast<size_t>(k); }
     Touch* findTouch(int finger);
     bool apply(const InputEvent& e, std::vector<int>& changedFingers);
+    bool onNativeView(Vec2 position) const;
 
     std::vector<InputEvent> queue_, carry_, applied_;
-    std::vector<Touch> touches_;
+    std::vector<Touch> touches_, nativeTouches_;
+    std::vector<Rect> nativeRegions_;
     std::vector<int> changed_;
     std::array<bool, static_cast<size_t>(Key::Count)> held_{}, down_{}, up_{};
     Vec3 acceleration_{0, 0, -1};

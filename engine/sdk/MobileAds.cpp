@@ -118,7 +118,7 @@ void MobileAds::deliverDueEvents() {
 
 void MobileAds::drawBanners(World& world, Renderer& renderer) {
     const Platform& platform = world.platform();
-    bannerGui_.beginPass(world.input(), platform.screenWidth, platform.screenHeight);
+    bannerGui_.beginPass(world.input().nativeTouches(), platform.screenWidth, platform.screenHeight);
     std::shared_ptr<BannerView> clicked;
     if (!covering()) {
         bannerGui_.beginComponent(0);
@@ -126,7 +126,7 @@ void MobileAds::drawBanners(World& world, Renderer& renderer) {
             if (!view->onScreen()) continue;
             const Rect r = view->rect();
             bannerGui_.color = Color::black();
-            bannerGui_.box({0, r.y, static_cast<float>(platform.screenWidth), r.height});
+            bannerGui_.box(bannerStrip(r));
             bannerGui_.color = Color::white();
             const TexturePtr& picture = view->creative()->picture;
             if (picture ? bannerGui_.button(r, picture, GuiStyle{}) : bannerGui_.button(r, view->creative()->title))
@@ -147,13 +147,13 @@ void MobileAds::clickBanner(BannerView& view) {
 void MobileAds::drawFullScreen(World& world, Renderer& renderer) {
     if (!overlay_) {
         if (!gui_.displayList().empty()) {
-            gui_.beginPass(world.input(), 0, 0);
+            gui_.beginPass(world.input().nativeTouches(), 0, 0);
             gui_.endPass();
         }
         return;
     }
     const Platform& platform = world.platform();
-    gui_.beginPass(world.input(), platform.screenWidth, platform.screenHeight);
+    gui_.beginPass(world.input().nativeTouches(), platform.screenWidth, platform.screenHeight);
     gui_.beginComponent(0);
     const AdOverlay::Action action = overlay_->frame(gui_, world.time().unscaledDeltaTime());
     gui_.endPass();
@@ -224,6 +224,28 @@ void MobileAds::clickAd() {
 void MobileAds::afterFrame(World&) {
     applyDue();
     inFrame_ = false;
+    claimTouches();
+}
+
+Rect MobileAds::bannerStrip(Rect view) const {
+    return {0, view.y, static_cast<float>(world_.platform().screenWidth), view.height};
+}
+
+void MobileAds::claimTouches() {
+    const float height = static_cast<float>(world_.platform().screenHeight);
+    std::vector<Rect> regions;
+    if (overlay_) {
+        // Square, so that the screen turning under the advertisement leaves no edge uncovered.
+        const float side = std::max(height, static_cast<float>(world_.platform().screenWidth));
+        regions.push_back({0, 0, side, side});
+    } else if (!covering()) {
+        for (const std::shared_ptr<BannerView>& view : bannerViews()) {
+            if (!view->onScreen()) continue;
+            const Rect strip = bannerStrip(view->rect());
+            regions.push_back({strip.x, height - strip.yMax(), strip.width, strip.height});
+        }
+    }
+    world_.input().setNativeRegions(std::move(regions));
 }
 
 void MobileAds::applyDue() {

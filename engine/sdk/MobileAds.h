@@ -119,6 +119,10 @@ private:
     void drawBanners(World& world, Renderer& renderer);
     void drawFullScreen(World& world, Renderer& renderer);
     void clickBanner(BannerView& view);
+    // The black strip a banner view lies on, across the screen (GUI pixels).
+    Rect bannerStrip(Rect view) const;
+    // Hands the touches that begin on a shown view to the views, as a phone does.
+    void claimTouches();
     void deliverDueEvents();
     // Opens a requested advertisement, resumes the app when due.
     void applyDue();

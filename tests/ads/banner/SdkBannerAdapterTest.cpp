@@ -1,17 +1,25 @@
 // The SDK banner adapters on the mobile-ads stand-in: the age extras of their requests, the
 // test requests, the rebuild of the view after a rotation, a scene load or a new position,
-// the failed load, and a tap on the banner leaving the app.
+// the failed load, and a tap on the banner leaving the app without reaching the game under it.
 #include "ads/banner/SdkBannerAdapter.h"
 
 #include <gtest/gtest.h>
 
 #include "shell/Calendar.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/sdk/InterstitialAd.h"
 #include "tests/ads/banner/BannerFixture.h"
 
 namespace vx::test {
 namespace {
+
+// Counts the frames in which the game sees a touch.
+class TouchWatcher : public Component {
+public:
+    void update() override { touchedFrames += world().input().touchCount() > 0; }
+    int touchedFrames = 0;
+};
 
 class SdkBannerAdapterTest : public BannerFixture {
 protected:
@@ -154,13 +162,21 @@ TEST_F(SdkBannerAdapterTest, NoBannerViewIsDrawnOverAFullScreenAdvertisement) {
     EXPECT_FALSE(sdk_->bannerList().empty());
 }
 
-TEST_F(SdkBannerAdapterTest, ATapOnTheBannerLeavesTheApp) {
+TEST_F(SdkBannerAdapterTest, ATapOnTheBannerLeavesTheAppAndReachesNothingUnderIt) {
     openMenu();
     ASSERT_TRUE(showing("adx"));
+    auto& game = w_->createObject("game").addComponent<TouchWatcher>();
     const Rect r = view()->rect();
     w_.tap({r.x + r.width / 2, r.y + r.height / 2});
     ASSERT_FALSE(w_->platform().openedUrls.empty());
     EXPECT_EQ(w_->platform().openedUrls.back(), "market://details?id=com.t.banner");
+    EXPECT_EQ(game.touchedFrames, 0) << "the game saw the tap on the banner";
+
+    const size_t opened = w_->platform().openedUrls.size();
+    const float away = r.y > 100 ? r.y - 50 : r.yMax() + 50;
+    w_.tap({r.x + r.width / 2, away});
+    EXPECT_EQ(game.touchedFrames, 2) << "a tap beside the banner is the game's";
+    EXPECT_EQ(w_->platform().openedUrls.size(), opened);
 }
 
 }  // namespace

@@ -35,6 +35,41 @@ TEST(Input, HeldFingerIsStationaryThenMoved) {
     EXPECT_EQ(in.getTouch(0).position, (Vec2{5, 5}));
 }
 
+TEST(Input, FingersThatBeginOnANativeViewStayItsForTheirWholeLife) {
+    Input in;
+    in.setNativeRegions({{0, 0, 100, 50}});
+    in.pointerDown(0, {10, 10});
+    in.pointerDown(1, {10, 80});
+    in.beginFrame(0.016f);
+    ASSERT_EQ(in.nativeTouches().size(), 1u);
+    EXPECT_EQ(in.nativeTouches()[0].fingerId, 0);
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.getTouch(0).fingerId, 1);
+
+    // Moving off the view, or the view going away, hands nothing over.
+    in.setNativeRegions({});
+    in.pointerMove(0, {10, 200});
+    in.pointerMove(1, {10, 20});
+    in.beginFrame(0.016f);
+    ASSERT_EQ(in.nativeTouches().size(), 1u);
+    EXPECT_EQ(in.nativeTouches()[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(in.nativeTouches()[0].position, (Vec2{10, 200}));
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.getTouch(0).fingerId, 1);
+
+    in.pointerUp(0, {10, 200});
+    in.beginFrame(0.016f);
+    EXPECT_EQ(in.nativeTouches()[0].phase, TouchPhase::Ended);
+    in.beginFrame(0.016f);
+    EXPECT_TRUE(in.nativeTouches().empty());
+
+    // The same finger down again off any view is the app's.
+    in.pointerDown(0, {10, 10});
+    in.beginFrame(0.016f);
+    EXPECT_TRUE(in.nativeTouches().empty());
+    EXPECT_EQ(in.touchCount(), 2);
+}
+
 TEST(Input, KeysDownHeldUp) {
     Input in;
     in.keyDown(Key::Space);

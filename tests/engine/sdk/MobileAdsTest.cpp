@@ -314,6 +314,7 @@ TEST_F(MobileAdsTest, ClickOpensTheAdvertisedLinkAndLeavesTheApplication) {
     w_.runFrames(2);
     const Rect card = sdk_->overlay()->adRect();
     w_.tap({card.x + card.width / 2, card.y + card.height / 2});
+    EXPECT_EQ(w_->gui().pointer(), (Vec2{-1, -1})) << "the app's GUI under the advertisement saw the tap";
     w_.runFrames(1);
     EXPECT_TRUE(log_->has("leaving"));
     ASSERT_FALSE(w_->platform().openedUrls.empty());

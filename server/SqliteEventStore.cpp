@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace vx::server {
 namespace {
@@ -92,14 +93,23 @@ struct Statement {
 }  // namespace
 
 SqliteEventStore::SqliteEventStore(const std::filesystem::path& file, Options options) : options_(options) {
+    const char* synchronous = options_.syncEveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
     writer_ = openDatabase(file);
+    sqlite3* checkpoints = nullptr;
     try {
         exec(writer_, "PRAGMA journal_mode=WAL");
-        exec(writer_, options_.syncEveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+        exec(writer_, synchronous);
         exec(writer_, kSchema);
         check(sqlite3_prepare_v3(writer_, kInsert, -1, SQLITE_PREPARE_PERSISTENT, &insert_, nullptr), writer_, kInsert);
+        checkpoints = openDatabase(file);
+        exec(checkpoints, synchronous);
+        checkpointer_ = std::make_unique<WalCheckpointer>(std::exchange(checkpoints, nullptr), options_.checkpoints);
+        // Replaces SQLite's automatic checkpoint, which would run inside the commit.
+        sqlite3_wal_hook(writer_, onCommitted, checkpointer_.get());
         reader_ = openDatabase(file);
     } catch (...) {
+        checkpointer_.reset();
+        sqlite3_close(checkpoints);
         sqlite3_finalize(insert_);
         sqlite3_close(writer_);
         throw;
@@ -114,9 +124,15 @@ SqliteEventStore::~SqliteEventStore() {
     }
     queued_.notify_all();
     writerThread_.join();
+    checkpointer_.reset();
     sqlite3_finalize(insert_);
     sqlite3_close(reader_);
     sqlite3_close(writer_);
+}
+
+int SqliteEventStore::onCommitted(void* checkpointer, sqlite3*, const char*, int frames) {
+    static_cast<WalCheckpointer*>(checkpointer)->committed(frames);
+    return SQLITE_OK;
 }
 
 bool SqliteEventStore::append(Event event, Committed committed) {
@@ -151,8 +167,12 @@ void SqliteEventStore::writerLoop() {
             std::unique_lock lock(queueMutex_);
             queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return;  // stopping, and everything is written
+        }
+        checkpointer_->beforeTransaction();
+        {
             // Everything queued becomes one transaction; the swap keeps the lock short, so
             // appending never waits for storage.
+            std::lock_guard lock(queueMutex_);
             batch.swap(queue_);
         }
         const bool ok = writeBatch(batch);

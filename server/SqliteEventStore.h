@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -45,16 +46,26 @@ public:
     std::int64_t count() override;
 
 private:
+    // An event as its columns hold it: valid UTF-8, the fields as JSON.
+    struct Row {
+        std::int64_t timeMs = 0;
+        std::string endpoint;
+        std::string query;
+        std::string appId;
+        std::string fields;
+    };
     struct Queued {
-        Event event;
+        Row row;
         Committed committed;
         std::size_t bytes = 0;
     };
 
+    static Row rowOf(Event&& event);
+
     static int onCommitted(void* checkpointer, sqlite3* db, const char* name, int frames);
     void writerLoop();
     bool writeBatch(const std::vector<Queued>& batch);
-    void insert(const Event& event);
+    void insert(const Row& row);
 
     Options options_;
     sqlite3* writer_ = nullptr;

@@ -7,7 +7,7 @@
 // The log only starts again from its beginning when a transaction begins with everything in it
 // copied, and a checkpoint running beside a busy writer never catches up: the writer always
 // adds frames while it runs. So the log has a bound: once past it, the writer waits between two
-// transactions for one checkpoint of what the last pass left (a few hundred frames, not the
+// transactions for one checkpoint of what the last pass left (a few dozen frames, not the
 // whole log), and its next transaction starts the log anew. The writer calls `committed` after
 // each commit and `beforeTransaction` before each.
 #include <condition_variable>
@@ -22,10 +22,14 @@ namespace vx::server {
 class WalCheckpointer {
 public:
     struct Options {
-        // Frames (pages) of the log not yet copied that start a checkpoint.
-        int stepFrames = 1000;
-        // Frames of the log past which the writer waits for the log to be copied whole.
-        int boundFrames = 16384;
+        // Frames (pages) of the log not yet copied that start a checkpoint. Small steps keep
+        // each pass, and so the writer's wait at the bound, short: what a pass flushes is what
+        // came in since the last one.
+        int stepFrames = 50;
+        // Frames of the log past which the writer waits for the log to be copied whole (4 MiB).
+        // The wait is about two fsyncs of little data; a larger log makes rarer but longer
+        // waits, and the tail of the reply latency follows their length.
+        int boundFrames = 1024;
     };
 
     // Takes `db`, a connection of its own to the database (with the writer's synchronous

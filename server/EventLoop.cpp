@@ -19,6 +19,7 @@ EventLoop::~EventLoop() {
     clock_.unwatch(*this);
     // Tasks may hold the last reference to a connection: end them while the loop still exists.
     while (!tasks_.empty()) tasks_.pop();
+    handed_.clear();
 }
 
 void EventLoop::run() {
@@ -63,6 +64,31 @@ void EventLoop::remove(Connection& connection) {
 void EventLoop::at(SteadyTime due, std::function<void()> task) {
     tasks_.push(Task{due, taskCount_++, std::move(task)});
     if (due < armedFor_) arm();
+}
+
+void EventLoop::hand(std::function<void()> task) {
+    bool first = false;
+    {
+        std::lock_guard lock(handedMutex_);
+        handed_.push_back(std::move(task));
+        first = handed_.size() == 1;
+    }
+    if (first) asio::post(io_, [this] { runHanded(); });
+}
+
+void EventLoop::runHanded() {
+    {
+        std::lock_guard lock(handedMutex_);
+        running_.swap(handed_);
+    }
+    for (std::function<void()>& task : running_) {
+        try {
+            task();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "vorlane-server: event loop: %s\n", error.what());
+        }
+    }
+    running_.clear();
 }
 
 void EventLoop::clockJumped() {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <queue>
 #include <vector>
 
@@ -66,6 +67,11 @@ public:
     // Runs `task` on this loop once the clock reaches `due`.
     void at(SteadyTime due, std::function<void()> task);
 
+    // Runs `task` on this loop soon; callable from any thread. Tasks handed in before the loop
+    // gets to them run in one handler, so a thread handing in many at once (the event store's
+    // writer after a commit) wakes the loop once, not once per task.
+    void hand(std::function<void()> task);
+
 private:
     struct Task {
         SteadyTime due;
@@ -78,6 +84,7 @@ private:
     void arm();
     void onTimer();
     void sweep(SteadyTime now);
+    void runHanded();
 
     Clock& clock_;
     const std::chrono::milliseconds sweepEvery_;
@@ -90,6 +97,9 @@ private:
     SteadyTime nextSweep_;
     std::uint64_t taskCount_ = 0;
     std::priority_queue<Task, std::vector<Task>, std::greater<>> tasks_;
+    std::mutex handedMutex_;
+    std::vector<std::function<void()>> handed_;
+    std::vector<std::function<void()>> running_;  // the handed tasks being run
 };
 
 }  // namespace vx::server

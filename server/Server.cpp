@@ -141,7 +141,7 @@ std::string Server::tlsUrl() const {
 EventStore& Server::events() {
     if (!events_) {
         events_ = std::make_unique<SqliteEventStore>(
-            config_.dbFile, SqliteEventStore::Options{config_.limits.queueBytes, config_.syncEveryCommit});
+            config_.dbFile, SqliteEventStore::Options{config_.limits.queueBytes, config_.syncEveryCommit, {}});
     }
     return *events_;
 }

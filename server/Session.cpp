@@ -3,7 +3,6 @@
 #include "server/HttpResponse.h"
 #include "server/RequestParser.h"
 
-#include <boost/asio/post.hpp>
 #include <boost/asio/ssl/stream.hpp>
 #include <boost/asio/write.hpp>
 
@@ -171,8 +170,7 @@ private:
         // never holds the last one (a session ends on its own loop's thread).
         const bool queued = services_.events.append(std::move(*routed.event), [self](bool stored) mutable {
             EventLoop& loop = self->loop_;
-            asio::post(loop.io(),
-                       [self = std::move(self), stored] { self->guarded([&] { self->onStored(stored); }); });
+            loop.hand([self = std::move(self), stored] { self->guarded([&] { self->onStored(stored); }); });
         });
         if (!queued) {
             // Nothing was accepted: the client may send it again later.

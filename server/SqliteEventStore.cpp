@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace vx::server {
 namespace {
@@ -26,7 +27,7 @@ constexpr const char* kInsert =
     "INSERT INTO events(time_ms, endpoint, query, app_id, fields) VALUES(?1, ?2, ?3, ?4, ?5)";
 
 // What one queued event costs beyond its text.
-constexpr std::size_t kEventOverhead = 256;
+constexpr std::size_t kEventOverhead = 128;
 
 void check(int rc, sqlite3* db, const char* what) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
@@ -56,19 +57,13 @@ std::string columnText(sqlite3_stmt* statement, int column) {
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : "";
 }
 
-// Binds valid UTF-8: the text itself when it is, a repaired copy (kept in `repaired`) when not.
-void bindText(sqlite3_stmt* statement, int index, std::string_view text, std::string& repaired) {
-    if (!isValidUtf8(text)) {
-        repaired = validUtf8(text);
-        text = repaired;
-    }
-    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+// The text itself when it is valid UTF-8, else a repaired copy.
+std::string validText(std::string&& text) {
+    return isValidUtf8(text) ? std::move(text) : validUtf8(text);
 }
 
-std::size_t sizeOf(const Event& event) {
-    std::size_t size = kEventOverhead + event.endpoint.size() + event.query.size();
-    for (const auto& [name, value] : event.fields) size += name.size() + value.size() + 32;
-    return size;
+void bindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 // A failing listener must not end the writer thread (and with it the process).
@@ -92,14 +87,23 @@ struct Statement {
 }  // namespace
 
 SqliteEventStore::SqliteEventStore(const std::filesystem::path& file, Options options) : options_(options) {
+    const char* synchronous = options_.syncEveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
     writer_ = openDatabase(file);
+    sqlite3* checkpoints = nullptr;
     try {
         exec(writer_, "PRAGMA journal_mode=WAL");
-        exec(writer_, options_.syncEveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+        exec(writer_, synchronous);
         exec(writer_, kSchema);
         check(sqlite3_prepare_v3(writer_, kInsert, -1, SQLITE_PREPARE_PERSISTENT, &insert_, nullptr), writer_, kInsert);
+        checkpoints = openDatabase(file);
+        exec(checkpoints, synchronous);
+        checkpointer_ = std::make_unique<WalCheckpointer>(std::exchange(checkpoints, nullptr), options_.checkpoints);
+        // Replaces SQLite's automatic checkpoint, which would run inside the commit.
+        sqlite3_wal_hook(writer_, onCommitted, checkpointer_.get());
         reader_ = openDatabase(file);
     } catch (...) {
+        checkpointer_.reset();
+        sqlite3_close(checkpoints);
         sqlite3_finalize(insert_);
         sqlite3_close(writer_);
         throw;
@@ -114,18 +118,37 @@ SqliteEventStore::~SqliteEventStore() {
     }
     queued_.notify_all();
     writerThread_.join();
+    checkpointer_.reset();
     sqlite3_finalize(insert_);
     sqlite3_close(reader_);
     sqlite3_close(writer_);
 }
 
+int SqliteEventStore::onCommitted(void* checkpointer, sqlite3*, const char*, int frames) {
+    static_cast<WalCheckpointer*>(checkpointer)->committed(frames);
+    return SQLITE_OK;
+}
+
+// The row is made on the caller's thread: with several event loops, the writer (one thread for
+// all of them) only binds and inserts.
+SqliteEventStore::Row SqliteEventStore::rowOf(Event&& event) {
+    Row row;
+    row.timeMs = event.timeMs;
+    row.appId = validText(fieldValue(event.fields, "app_id").value_or(""));
+    row.fields = fieldsToJson(event.fields);
+    row.endpoint = validText(std::move(event.endpoint));
+    row.query = validText(std::move(event.query));
+    return row;
+}
+
 bool SqliteEventStore::append(Event event, Committed committed) {
-    const std::size_t bytes = sizeOf(event);
+    Row row = rowOf(std::move(event));
+    const std::size_t bytes = kEventOverhead + row.endpoint.size() + row.query.size() + row.appId.size() + row.fields.size();
     bool wake = false;
     {
         std::lock_guard lock(queueMutex_);
         if (queuedBytes_ + bytes > options_.queueBytes && queuedBytes_ > 0) return false;
-        queue_.push_back(Queued{std::move(event), std::move(committed), bytes});
+        queue_.push_back(Queued{std::move(row), std::move(committed), bytes});
         queuedBytes_ += bytes;
         ++appendedCount_;
         // The writer sleeps only on an empty queue.
@@ -151,8 +174,12 @@ void SqliteEventStore::writerLoop() {
             std::unique_lock lock(queueMutex_);
             queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return;  // stopping, and everything is written
+        }
+        checkpointer_->beforeTransaction();
+        {
             // Everything queued becomes one transaction; the swap keeps the lock short, so
             // appending never waits for storage.
+            std::lock_guard lock(queueMutex_);
             batch.swap(queue_);
         }
         const bool ok = writeBatch(batch);
@@ -174,17 +201,12 @@ void SqliteEventStore::writerLoop() {
     }
 }
 
-void SqliteEventStore::insert(const Event& event) {
-    const std::string fields = fieldsToJson(event.fields);
-    const std::string appId = fieldValue(event.fields, "app_id").value_or("");
-    std::string endpoint;
-    std::string query;
-    std::string app;
-    sqlite3_bind_int64(insert_, 1, event.timeMs);
-    bindText(insert_, 2, event.endpoint, endpoint);
-    bindText(insert_, 3, event.query, query);
-    bindText(insert_, 4, appId, app);
-    sqlite3_bind_text(insert_, 5, fields.data(), static_cast<int>(fields.size()), SQLITE_STATIC);
+void SqliteEventStore::insert(const Row& row) {
+    sqlite3_bind_int64(insert_, 1, row.timeMs);
+    bindText(insert_, 2, row.endpoint);
+    bindText(insert_, 3, row.query);
+    bindText(insert_, 4, row.appId);
+    bindText(insert_, 5, row.fields);
     const int rc = sqlite3_step(insert_);
     sqlite3_reset(insert_);
     check(rc, writer_, "insert event");
@@ -193,7 +215,7 @@ void SqliteEventStore::insert(const Event& event) {
 bool SqliteEventStore::writeBatch(const std::vector<Queued>& batch) {
     try {
         exec(writer_, "BEGIN");
-        for (const Queued& queued : batch) insert(queued.event);
+        for (const Queued& queued : batch) insert(queued.row);
         exec(writer_, "COMMIT");
         return true;
     } catch (const std::exception& error) {

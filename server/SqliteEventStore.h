@@ -2,17 +2,18 @@
 // The event store on SQLite: WAL mode, one writer thread fed by a bounded queue. Group commit:
 // whatever queued while the previous transaction was being written becomes the next
 // transaction, so each event waits at most about two commits and a busy server still writes
-// few, large transactions. The insert is prepared once and binds parameters only. Readers use
-// their own connection, which WAL lets run beside the writer. Checkpoints stay SQLite's
-// automatic ones inside the commit (every 1000 log pages): moved to a thread of their own, they
-// rarely finish while the writer goes on, so the log grows until one long checkpoint on the
-// writer's path, and the reply latency's tail came out four times longer.
+// few, large transactions. The insert is prepared once and binds parameters only. Checkpoints
+// run on a thread of their own (`WalCheckpointer`), so a commit never waits for the disk to
+// flush. Readers use their own connection, which WAL lets run beside the writer.
 #include "server/EventStore.h"
+#include "server/WalCheckpointer.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -29,6 +30,7 @@ public:
         // false: a commit is durable once written to the log (it survives the process being
         // killed); true: also flushed to the disk (it survives a power cut), at a cost per commit.
         bool syncEveryCommit = false;
+        WalCheckpointer::Options checkpoints;
     };
 
     // Opens or creates the database; throws std::runtime_error with SQLite's message.
@@ -44,19 +46,31 @@ public:
     std::int64_t count() override;
 
 private:
+    // An event as its columns hold it: valid UTF-8, the fields as JSON.
+    struct Row {
+        std::int64_t timeMs = 0;
+        std::string endpoint;
+        std::string query;
+        std::string appId;
+        std::string fields;
+    };
     struct Queued {
-        Event event;
+        Row row;
         Committed committed;
         std::size_t bytes = 0;
     };
 
+    static Row rowOf(Event&& event);
+
+    static int onCommitted(void* checkpointer, sqlite3* db, const char* name, int frames);
     void writerLoop();
     bool writeBatch(const std::vector<Queued>& batch);
-    void insert(const Event& event);
+    void insert(const Row& row);
 
     Options options_;
     sqlite3* writer_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
     sqlite3* reader_ = nullptr;
     std::mutex readerMutex_;
 

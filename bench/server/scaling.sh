@@ -43,17 +43,24 @@ for threads in ${THREADS:-1 4}; do
       "${rps[new]}" "${p99[new]}" "${rps[nginx]}" "${p99[nginx]}" \
       "$(ratio "${rps[new]}" "${rps[nginx]}")" "$(ratio "${p99[new]}" "${p99[nginx]}")")
     if [ -n "$baseline" ]; then
-      line+=$(printf " | baseline %s req/s p99 %s ms (server/baseline %s)" "${rps[old]}" "${p99[old]}" \
-        "$(ratio "${rps[new]}" "${rps[old]}")")
+      line+=$(printf " | baseline %s req/s p99 %s ms (server/baseline %s; baseline/nginx req/s %s p99 %s)" \
+        "${rps[old]}" "${p99[old]}" "$(ratio "${rps[new]}" "${rps[old]}")" \
+        "$(ratio "${rps[old]}" "${rps[nginx]}")" "$(ratio "${p99[old]}" "${p99[nginx]}")")
     fi
     echo "$line"
-    echo "$(ratio "${rps[new]}" "${rps[nginx]}") $(ratio "${p99[new]}" "${p99[nginx]}") ${rps[new]} ${rps[nginx]} ${rps[old]:-0}" >>"$work/ratios"
+    baseline_ratios="0 0"
+    [ -n "$baseline" ] && baseline_ratios="$(ratio "${rps[old]}" "${rps[nginx]}") $(ratio "${p99[old]}" "${p99[nginx]}")"
+    echo "$(ratio "${rps[new]}" "${rps[nginx]}") $(ratio "${p99[new]}" "${p99[nginx]}") ${rps[new]} ${rps[nginx]} ${rps[old]:-0} $baseline_ratios" >>"$work/ratios"
   done
   echo "   server/nginx req/s: $(cut -d' ' -f1 "$work/ratios" | spread)"
   echo "   server/nginx p99:   $(cut -d' ' -f2 "$work/ratios" | spread)"
   echo "   server req/s:       $(cut -d' ' -f3 "$work/ratios" | spread)"
   echo "   nginx req/s:        $(cut -d' ' -f4 "$work/ratios" | spread)"
-  [ -n "$baseline" ] && echo "   baseline req/s:     $(cut -d' ' -f5 "$work/ratios" | spread)"
+  if [ -n "$baseline" ]; then
+    echo "   baseline req/s:     $(cut -d' ' -f5 "$work/ratios" | spread)"
+    echo "   baseline/nginx req/s: $(cut -d' ' -f6 "$work/ratios" | spread)"
+    echo "   baseline/nginx p99:   $(cut -d' ' -f7 "$work/ratios" | spread)"
+  fi
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   pids=()

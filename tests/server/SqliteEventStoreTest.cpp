@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <filesystem>
+
 namespace vx::server {
 namespace {
 
@@ -42,6 +45,35 @@ TEST(SqliteEventStoreTest, DatabaseIsInWalMode) {
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal");
     sqlite3_finalize(statement);
     sqlite3_close(db);
+}
+
+// Checkpoints run beside the writer: the log is started anew instead of growing with the events,
+// and no committed event is lost on the way into the database.
+TEST(SqliteEventStoreTest, CheckpointsBoundTheLogAndKeepEveryEvent) {
+    vx::test::TempDir dir;
+    const auto file = dir.path() / "events.sqlite";
+    SqliteEventStore::Options options;
+    options.checkpoints = {.stepFrames = 16, .boundFrames = 64};
+    constexpr int kEvents = 20000;
+    std::uintmax_t largestLog = 0;
+    {
+        SqliteEventStore store(file, options);
+        const std::string padding(300, 'x');
+        for (int i = 0; i < kEvents; ++i) {
+            ASSERT_TRUE(store.append(eventAt("/a", {{"n", std::to_string(i)}, {"pad", padding}})));
+            if (i % 500 == 499) {
+                ASSERT_TRUE(store.flush());
+                largestLog = std::max(largestLog, std::filesystem::file_size(dir.path() / "events.sqlite-wal"));
+            }
+        }
+        ASSERT_TRUE(store.flush());
+    }
+    // The events take about 8 MB; the log stays within a few bounds of 64 pages.
+    EXPECT_LT(largestLog, 2u << 20);
+    SqliteEventStore reopened(file);
+    const std::vector<Event> events = reopened.events("/a");
+    ASSERT_EQ(events.size(), static_cast<std::size_t>(kEvents));
+    for (int i = 0; i < kEvents; ++i) ASSERT_EQ(events[static_cast<std::size_t>(i)].fields.at(0).second, std::to_string(i));
 }
 
 TEST(SqliteEventStoreTest, InvalidUtf8IsStoredNotDropped) {

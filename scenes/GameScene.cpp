@@ -407,6 +407,7 @@ SceneBuild buildGameSceneInSteps(World& world, bool autopilot, bool debugOverlay
     game.test = autopilot;
     setTemplates(game, models);
     setClipNames(game);
+    co_yield 0.5f;
     setSounds(game, makeSounds());
     setPictures(game, world);
     addFeedback(gameObject, world, coins);
@@ -416,9 +417,12 @@ SceneBuild buildGameSceneInSteps(World& world, bool autopilot, bool debugOverlay
     VorlaneConsent::buildSettingsScreen(
         world, [&world](std::string_view name) { return generatedPicture(world, name); },
         [target = ref(game)] { return target && target->phase() == GamePhase::Title; });
-    buildMenuObjects(world, game, {0, world.buildIndexOf("applist")});
+    co_yield 0.65f;
+    SceneBuild menus = buildMenuObjects(world, game, {0, world.buildIndexOf("applist")});
+    while (menus.step()) co_yield 0.65f + 0.15f * menus.progress();
     co_yield 0.8f;
-    while (paintNextVideoAdsPicture(world)) co_yield 0.9f;
+    VideoAdsPictures pagePictures(world);
+    while (pagePictures.paintNextBand()) co_yield 0.9f;
 
     // "Try again" plays an advertisement first: the ad player and its pages.
     standInForStartScene(world);

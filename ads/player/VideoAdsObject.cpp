@@ -1,5 +1,7 @@
 #include "ads/player/VideoAdsObject.h"
 
+#include <iterator>
+
 #include "ads/player/AdAutopilot.h"
 #include "ads/player/AdPlayer.h"
 #include "ads/player/AdxCodeChanger.h"
@@ -26,7 +28,7 @@ constexpr int kNoConnectionCanvasOrder = 30000;  // in front of every other canv
 // The pages' painted pictures, kept among the world's resources under these names.
 struct PagePicture {
     const char* name;
-    TexturePtr (*paint)();
+    videoads::PagePainting (*painting)();
 };
 constexpr PagePicture kPagePictures[] = {
     {"videoads/no_signal", [] { return videoads::noSignal(256); }},
@@ -37,7 +39,7 @@ constexpr PagePicture kPagePictures[] = {
 TexturePtr keptPicture(World& w, const PagePicture& picture) {
     Resources& res = w.resources();
     if (TexturePtr kept = res.loadTexture(picture.name)) return kept;
-    TexturePtr painted = picture.paint();
+    TexturePtr painted = picture.painting().finish();
     res.addTexture(picture.name, painted);
     return painted;
 }
@@ -107,10 +109,22 @@ SceneObject& buildNoConnectionCanvas(World& w, SceneObject& parent) {
 
 }  // namespace
 
-bool paintNextVideoAdsPicture(World& world) {
-    for (const PagePicture& p : kPagePictures) {
-        if (world.resources().loadTexture(p.name)) continue;
-        keptPicture(world, p);
+VideoAdsPictures::VideoAdsPictures(World& world) : world_(world) {}
+
+VideoAdsPictures::~VideoAdsPictures() = default;
+
+bool VideoAdsPictures::paintNextBand() {
+    for (; next_ < std::size(kPagePictures); ++next_) {
+        const PagePicture& p = kPagePictures[next_];
+        if (!painting_) {
+            // One kept from an earlier scene is not painted again.
+            if (world_.resources().loadTexture(p.name)) continue;
+            painting_ = std::make_unique<videoads::PagePainting>(p.painting());
+        }
+        if (!painting_->paintRows(kBandRows)) return true;
+        world_.resources().addTexture(p.name, painting_->texture());
+        painting_.reset();
+        ++next_;
         return true;
     }
     return false;

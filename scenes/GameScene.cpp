@@ -394,6 +394,8 @@ models::EnvironmentPictures environmentPictures(World& w) {
 SceneBuild buildGameSceneInSteps(World& world, bool autopilot, bool debugOverlay) {
     if (!world.system<PhysicsSystem>()) world.addSystem(std::make_unique<PhysicsSystem>());
     if (!world.system<UiSystem>()) world.addSystem(std::make_unique<UiSystem>());
+    // The ad player's page pictures paint meanwhile; it takes them at the end.
+    VideoAdsPictures pagePictures(world);
 
     world.createObject("Pool").addComponent<Pool>();
     buildCameraAndLight(world);
@@ -421,8 +423,7 @@ SceneBuild buildGameSceneInSteps(World& world, bool autopilot, bool debugOverlay
     SceneBuild menus = buildMenuObjects(world, game, {0, world.buildIndexOf("applist")});
     while (menus.step()) co_yield 0.65f + 0.15f * menus.progress();
     co_yield 0.8f;
-    VideoAdsPictures pagePictures(world);
-    while (pagePictures.paintNextBand()) co_yield 0.9f;
+    pagePictures.keep();
 
     // "Try again" plays an advertisement first: the ad player and its pages.
     standInForStartScene(world);

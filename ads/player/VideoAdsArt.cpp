@@ -2,10 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
+#include <functional>
 
 namespace vx::videoads {
 namespace {
+
+// Paints every pixel from its position relative to the centre, in radii (y upwards); the
+// painter returns the colour and its coverage in [0, 1].
+TexturePtr paint(int size, const std::function<Color(float x, float y, float pixel)>& painter, const char* name) {
+    auto texture = std::make_shared<Texture>(size, size);
+    const float radius = static_cast<float>(size) * 0.5f;
+    for (int py = 0; py < size; ++py)
+        for (int px = 0; px < size; ++px) {
+            const float x = (static_cast<float>(px) + 0.5f - radius) / radius;
+            const float y = (static_cast<float>(py) + 0.5f - radius) / radius;
+            texture->setPixel(px, py, painter(x, y, 1 / radius));
+        }
+    texture->wrapMode = WrapMode::Clamp;
+    texture->name = name;
+    texture->apply();
+    return texture;
+}
 
 // The distance from the origin; std::hypot's care for overflow costs more than a whole pixel's
 // painting and is not needed for coordinates of a few radii.
@@ -32,31 +49,6 @@ Color over(Color top, float coverage, Color under) {
 
 }  // namespace
 
-PagePainting::PagePainting(int size, Painter painter, const char* name)
-    : size_(size), painter_(std::move(painter)), texture_(std::make_shared<Texture>(size, size)) {
-    texture_->wrapMode = WrapMode::Clamp;
-    texture_->name = name;
-}
-
-bool PagePainting::paintRows(int rows) {
-    const float radius = static_cast<float>(size_) * 0.5f;
-    const int end = std::min(size_, nextRow_ + rows);
-    for (int py = nextRow_; py < end; ++py)
-        for (int px = 0; px < size_; ++px) {
-            const float x = (static_cast<float>(px) + 0.5f - radius) / radius;
-            const float y = (static_cast<float>(py) + 0.5f - radius) / radius;
-            texture_->setPixel(px, py, painter_(x, y, 1 / radius));
-        }
-    nextRow_ = end;
-    if (done()) texture_->apply();
-    return done();
-}
-
-TexturePtr PagePainting::finish() {
-    paintRows(size_);
-    return texture_;
-}
-
 TexturePtr solid(Color color) {
     auto texture = std::make_shared<Texture>(1, 1);
     texture->setPixel(0, 0, color);
@@ -64,25 +56,25 @@ TexturePtr solid(Color color) {
     return texture;
 }
 
-PagePainting closeIcon(int size) {
-    return {size, [](float x, float y, float pixel) {
+TexturePtr closeIcon(int size) {
+    return paint(size, [](float x, float y, float pixel) {
         const float d = length(x, y);
         Color c = over({0.08f, 0.09f, 0.12f, 0.92f}, band(d, -1, 0.98f, pixel), {0, 0, 0, 0});
         c = over(Color::white(), band(d, 0.86f, 0.98f, pixel), c);
         const float cross = std::min(segmentDistance(x, y, -0.4f, -0.4f, 0.4f, 0.4f),
                                      segmentDistance(x, y, -0.4f, 0.4f, 0.4f, -0.4f));
         return over(Color::white(), band(cross, -1, 0.1f, pixel), c);
-    }, "close icon"};
+    }, "close icon");
 }
 
-PagePainting ring(int size, float bandWidth) {
-    return {size, [bandWidth](float x, float y, float pixel) {
+TexturePtr ring(int size, float bandWidth) {
+    return paint(size, [bandWidth](float x, float y, float pixel) {
         return over(Color::white(), band(length(x, y), 1 - bandWidth, 0.98f, pixel), {1, 1, 1, 0});
-    }, "ring"};
+    }, "ring");
 }
 
-PagePainting noSignal(int size) {
-    return {size, [](float x, float y, float pixel) {
+TexturePtr noSignal(int size) {
+    return paint(size, [](float x, float y, float pixel) {
         // The arcs open upwards from a point near the bottom.
         const float ox = 0, oy = -0.62f;
         const float d = length(x - ox, y - oy);
@@ -95,7 +87,7 @@ PagePainting noSignal(int size) {
         const float slash = segmentDistance(x, y, -0.75f, 0.75f, 0.75f, -0.75f);
         c = over({0.1f, 0.1f, 0.14f, 1}, band(slash, -1, 0.17f, pixel), c);
         return over({0.95f, 0.3f, 0.25f, 1}, band(slash, -1, 0.1f, pixel), c);
-    }, "no signal"};
+    }, "no signal");
 }
 
 }  // namespace vx::videoads

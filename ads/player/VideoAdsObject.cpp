@@ -1,7 +1,5 @@
 #include "ads/player/VideoAdsObject.h"
 
-#include <iterator>
-
 #include "ads/player/AdAutopilot.h"
 #include "ads/player/AdPlayer.h"
 #include "ads/player/AdxCodeChanger.h"
@@ -28,7 +26,7 @@ constexpr int kNoConnectionCanvasOrder = 30000;  // in front of every other canv
 // The pages' painted pictures, kept among the world's resources under these names.
 struct PagePicture {
     const char* name;
-    videoads::PagePainting (*painting)();
+    TexturePtr (*paint)();
 };
 constexpr PagePicture kPagePictures[] = {
     {"videoads/no_signal", [] { return videoads::noSignal(256); }},
@@ -39,7 +37,7 @@ constexpr PagePicture kPagePictures[] = {
 TexturePtr keptPicture(World& w, const PagePicture& picture) {
     Resources& res = w.resources();
     if (TexturePtr kept = res.loadTexture(picture.name)) return kept;
-    TexturePtr painted = picture.painting().finish();
+    TexturePtr painted = picture.paint();
     res.addTexture(picture.name, painted);
     return painted;
 }
@@ -109,25 +107,23 @@ SceneObject& buildNoConnectionCanvas(World& w, SceneObject& parent) {
 
 }  // namespace
 
-VideoAdsPictures::VideoAdsPictures(World& world) : world_(world) {}
+VideoAdsPictures::VideoAdsPictures(World& world) : world_(world) {
+    std::vector<const PagePicture*> missing;
+    for (const PagePicture& p : kPagePictures)
+        if (!world.resources().loadTexture(p.name)) missing.push_back(&p);
+    if (missing.empty()) return;
+    painting_ = std::async(std::launch::async, [missing] {
+        std::vector<Painted> painted;
+        for (const PagePicture* p : missing) painted.push_back({p->name, p->paint()});
+        return painted;
+    });
+}
 
 VideoAdsPictures::~VideoAdsPictures() = default;
 
-bool VideoAdsPictures::paintNextBand() {
-    for (; next_ < std::size(kPagePictures); ++next_) {
-        const PagePicture& p = kPagePictures[next_];
-        if (!painting_) {
-            // One kept from an earlier scene is not painted again.
-            if (world_.resources().loadTexture(p.name)) continue;
-            painting_ = std::make_unique<videoads::PagePainting>(p.painting());
-        }
-        if (!painting_->paintRows(kBandRows)) return true;
-        world_.resources().addTexture(p.name, painting_->texture());
-        painting_.reset();
-        ++next_;
-        return true;
-    }
-    return false;
+void VideoAdsPictures::keep() {
+    if (!painting_.valid()) return;
+    for (Painted& p : painting_.get()) world_.resources().addTexture(p.name, std::move(p.texture));
 }
 
 SceneObject& buildVideoAds(World& world, const VideoAdsSettings& settings) {

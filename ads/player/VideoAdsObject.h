@@ -2,7 +2,7 @@
 // "VorlaneVideoAds" as a scene places it: the ad player with its ad-exchange unit chooser, the
 // in-house page and the no-connection page with its canvas, and for headless runs the
 // simulated player. A second one made by a later scene load removes itself at creation.
-#include <cstddef>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +12,7 @@ namespace vx {
 class SceneObject;
 class World;
 
-namespace videoads {
-class PagePainting;
-}
+class Texture;
 
 struct VideoAdsSettings {
     std::vector<std::string> adOrder;  // the order until the server gives one
@@ -31,8 +29,9 @@ struct VideoAdsSettings {
 SceneObject& buildVideoAds(World& world, const VideoAdsSettings& settings);
 
 // The pages' pictures are painted in code and kept among the world's resources. A scene built
-// in steps paints them ahead with this, a band of rows a step, instead of all inside
-// buildVideoAds; a picture joins the resources only once it is whole.
+// in steps has them painted on a thread of their own while it builds the rest, instead of inside
+// buildVideoAds: this starts the painting of those not kept yet, keep() waits for it if it is
+// still under way and keeps the pictures, each whole.
 class VideoAdsPictures {
 public:
     explicit VideoAdsPictures(World& world);
@@ -40,15 +39,15 @@ public:
     VideoAdsPictures(const VideoAdsPictures&) = delete;
     VideoAdsPictures& operator=(const VideoAdsPictures&) = delete;
 
-    // Paints the next band of the next picture not yet kept; false once all are kept.
-    bool paintNextBand();
+    void keep();
 
 private:
-    // A band of the largest picture (256 rows) costs about a millisecond.
-    static constexpr int kBandRows = 64;
+    struct Painted {
+        std::string name;
+        std::shared_ptr<Texture> texture;
+    };
     World& world_;
-    size_t next_ = 0;
-    std::unique_ptr<videoads::PagePainting> painting_;
+    std::future<std::vector<Painted>> painting_;
 };
 
 }  // namespace vx

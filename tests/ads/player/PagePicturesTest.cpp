@@ -1,5 +1,5 @@
-// The ad player's page pictures painted ahead a band at a time, as the game scene's load does:
-// the same pixels as painted at once, and among the resources only once whole.
+// The ad player's page pictures painted ahead on a thread of their own, as the game scene's
+// load does: among the resources only once kept, and then the same pictures buildVideoAds finds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,31 +12,29 @@
 namespace vx::test {
 namespace {
 
-TEST(PagePicturesTest, PaintedInBandsTheyAreThePicturesPaintedAtOnceAndAppearWhole) {
+TEST(PagePicturesTest, PaintedAheadTheyJoinTheResourcesWhenKeptAsThePicturesPaintedAtOnce) {
     TestWorld w;
     Resources& res = w->resources();
     VideoAdsPictures pictures(w.world());
-    int steps = 0;
-    bool seenHalfPainted = false;
-    while (pictures.paintNextBand()) {
-        ++steps;
-        if (steps == 1 || steps == 5) seenHalfPainted |= res.loadTexture(steps == 1 ? "videoads/no_signal" : "videoads/ring") != nullptr;
-    }
-    EXPECT_FALSE(seenHalfPainted) << "a picture joins the resources once whole";
-    EXPECT_EQ(steps, 4 + 4 + 2) << "bands of 64 rows: 256, 256 and 128 rows";
+    EXPECT_FALSE(res.loadTexture("videoads/no_signal")) << "none among the resources before they are kept";
+    pictures.keep();
 
-    const std::pair<std::string, TexturePtr> atOnce[] = {{"videoads/no_signal", videoads::noSignal(256).finish()},
-                                                         {"videoads/ring", videoads::ring(256, 0.16f).finish()},
-                                                         {"videoads/close", videoads::closeIcon(128).finish()}};
+    const std::pair<std::string, TexturePtr> atOnce[] = {{"videoads/no_signal", videoads::noSignal(256)},
+                                                         {"videoads/ring", videoads::ring(256, 0.16f)},
+                                                         {"videoads/close", videoads::closeIcon(128)}};
     for (const auto& [name, whole] : atOnce) {
         SCOPED_TRACE(name);
-        const TexturePtr banded = res.loadTexture(name);
-        ASSERT_TRUE(banded);
-        EXPECT_EQ(banded->width(), whole->width());
-        EXPECT_EQ(banded->rgba(), whole->rgba());
-        EXPECT_GT(banded->version(), 1u) << "applied, so that renderers upload it";
+        const TexturePtr kept = res.loadTexture(name);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->width(), whole->width());
+        EXPECT_EQ(kept->rgba(), whole->rgba());
     }
-    EXPECT_FALSE(VideoAdsPictures(w.world()).paintNextBand()) << "kept pictures are not painted again";
+
+    // Kept ones are not painted again: a second painter leaves them as they are.
+    const TexturePtr first = res.loadTexture("videoads/ring");
+    VideoAdsPictures again(w.world());
+    again.keep();
+    EXPECT_EQ(res.loadTexture("videoads/ring"), first);
 }
 
 }  // namespace

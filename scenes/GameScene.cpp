@@ -1,5 +1,6 @@
 #include "scenes/GameScene.h"
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -394,7 +395,9 @@ models::EnvironmentPictures environmentPictures(World& w) {
 SceneBuild buildGameSceneInSteps(World& world, bool autopilot, bool debugOverlay) {
     if (!world.system<PhysicsSystem>()) world.addSystem(std::make_unique<PhysicsSystem>());
     if (!world.system<UiSystem>()) world.addSystem(std::make_unique<UiSystem>());
-    // The ad player's page pictures paint meanwhile; it takes them at the end.
+    // The game's sounds and the ad player's page pictures are made meanwhile, on threads of
+    // their own; the game takes the sounds in its step, the ad player the pictures at the end.
+    std::future<GameSounds> sounds = std::async(std::launch::async, makeSounds);
     VideoAdsPictures pagePictures(world);
 
     world.createObject("Pool").addComponent<Pool>();
@@ -409,8 +412,7 @@ SceneBuild buildGameSceneInSteps(World& world, bool autopilot, bool debugOverlay
     game.test = autopilot;
     setTemplates(game, models);
     setClipNames(game);
-    co_yield 0.5f;
-    setSounds(game, makeSounds());
+    setSounds(game, sounds.get());
     setPictures(game, world);
     addFeedback(gameObject, world, coins);
     co_yield 0.6f;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -168,6 +169,7 @@ struct Session {
     double seconds = 0;
     std::optional<InputScript> script;
     std::unique_ptr<Display> display;
+    std::future<std::unique_ptr<server::EmbeddedServer>> startingServer;  // see startEmbeddedServer
     std::unique_ptr<server::EmbeddedServer> embedded;
     TrustFile trust;  // the embedded server's certificate, for the HTTP client
     std::unique_ptr<World> world;
@@ -223,6 +225,16 @@ int prepareOutputs(const Options& options, Session& s) {
     return 0;
 }
 
+// The embedded server starts on a thread of its own while the display is made, as neither
+// needs the other; makeWorld takes it over. With TLS, for the paths the game reaches over https
+// (the ad-played log); the client trusts exactly the server's own certificate.
+void startEmbeddedServer(const Options& options, Session& s) {
+    if (options.server != "embedded") return;
+    s.startingServer = std::async(std::launch::async, [] {
+        return std::make_unique<server::EmbeddedServer>(server::EmbeddedServer::Options{VX_SERVER_CONTENT_DIR, {}, true, 1});
+    });
+}
+
 int makeWorld(const Options& options, Session& s) {
     std::string caFile = options.caFile;
     if (!caFile.empty() && !std::ifstream(caFile)) {
@@ -231,10 +243,8 @@ int makeWorld(const Options& options, Session& s) {
     }
     std::string serverUrl = options.server;
     if (serverUrl == "embedded") {
-        // With TLS, for the paths the game reaches over https (the ad-played log); the client
-        // trusts exactly the server's own certificate.
         try {
-            s.embedded = std::make_unique<server::EmbeddedServer>(server::EmbeddedServer::Options{VX_SERVER_CONTENT_DIR, {}, true, 1});
+            s.embedded = s.startingServer.get();
         } catch (const std::exception& e) {
             say(std::string("cannot start the embedded server: ") + e.what());
             return 1;
@@ -318,6 +328,7 @@ int setUp(const Options& options, Session& s) {
     }
     s.seconds = options.seconds > 0 ? options.seconds : (s.headless ? 10.0 : 0.0);
     if (int code = readScript(options, s)) return code;
+    startEmbeddedServer(options, s);
 
     std::string displayError;
     s.display = s.headless ? Display::offscreen(options.width, options.height, options.noRender, displayError)

@@ -31,10 +31,7 @@ std::string privacyLink(std::string_view bundleId, const std::string& VLPrivacyL
     return link;
 }
 
-const vx::strings::LocalizedStrings& texts() {
-    static const vx::strings::LocalizedStrings builtIn = vx::strings::LocalizedStrings::builtIn();
-    return builtIn;
-}
+const vx::strings::LocalizedStrings& texts() { return vx::strings::LocalizedStrings::builtIn(); }
 
 std::optional<std::string> text(std::string_view table, std::string_view column, std::string_view row) {
     return texts().text(table, column, row);

@@ -112,7 +112,7 @@ void RateItAutomatic::applyLanguage() {
         {"cancelButton", &cancelButton}, {"alreadyDoneText", &alreadyDoneText},
         {"rateItAskAgainTitle", &rateItAskAgainTitle}, {"rateItBubble", &rateItBubble},
     };
-    const strings::LocalizedStrings texts = strings::LocalizedStrings::builtIn();
+    const strings::LocalizedStrings& texts = strings::LocalizedStrings::builtIn();
     auto applyRow = [&](std::string_view row) {
         for (const auto& [column, slot] : slots)
             if (std::optional<std::string> text = texts.text(kTable, column, row))

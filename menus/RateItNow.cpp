@@ -82,7 +82,7 @@ void RateItNow::applyLanguage() {
         {"textTop", &textTop}, {"textStar", &textStar}, {"ok", &ok},       {"rateIt", &rateIt}, {"text1", &text1},
         {"text2", &text2},     {"text3", &text3},       {"text4", &text4}, {"text5", &text5},
     };
-    const strings::LocalizedStrings texts = strings::LocalizedStrings::builtIn();
+    const strings::LocalizedStrings& texts = strings::LocalizedStrings::builtIn();
     const std::string row = strings::rowKey(mylanguage);
     for (const auto& [column, slot] : slots)
         if (std::optional<std::string> text = texts.text(kTable, column, row))

@@ -290,7 +290,7 @@ private:
 
 std::vector<std::string> allTexts() {
     std::vector<std::string> out;
-    strings::LocalizedStrings texts = strings::LocalizedStrings::builtIn();
+    const strings::LocalizedStrings& texts = strings::LocalizedStrings::builtIn();
     for (const std::string& name : texts.tableNames()) {
         const auto* table = texts.table(name);
         for (const auto& [row, values] : table->rows)

@@ -1,5 +1,6 @@
 #include "scenes/GameScene.h"
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -394,6 +395,10 @@ models::EnvironmentPictures environmentPictures(World& w) {
 SceneBuild buildGameSceneInSteps(World& world, bool autopilot, bool debugOverlay) {
     if (!world.system<PhysicsSystem>()) world.addSystem(std::make_unique<PhysicsSystem>());
     if (!world.system<UiSystem>()) world.addSystem(std::make_unique<UiSystem>());
+    // The game's sounds and the ad player's page pictures are made meanwhile, on threads of
+    // their own; the game takes the sounds in its step, the ad player the pictures at the end.
+    std::future<GameSounds> sounds = std::async(std::launch::async, makeSounds);
+    VideoAdsPictures pagePictures(world);
 
     world.createObject("Pool").addComponent<Pool>();
     buildCameraAndLight(world);
@@ -407,7 +412,7 @@ SceneBuild buildGameSceneInSteps(World& world, bool autopilot, bool debugOverlay
     game.test = autopilot;
     setTemplates(game, models);
     setClipNames(game);
-    setSounds(game, makeSounds());
+    setSounds(game, sounds.get());
     setPictures(game, world);
     addFeedback(gameObject, world, coins);
     co_yield 0.6f;
@@ -416,9 +421,11 @@ SceneBuild buildGameSceneInSteps(World& world, bool autopilot, bool debugOverlay
     VorlaneConsent::buildSettingsScreen(
         world, [&world](std::string_view name) { return generatedPicture(world, name); },
         [target = ref(game)] { return target && target->phase() == GamePhase::Title; });
-    buildMenuObjects(world, game, {0, world.buildIndexOf("applist")});
+    co_yield 0.65f;
+    SceneBuild menus = buildMenuObjects(world, game, {0, world.buildIndexOf("applist")});
+    while (menus.step()) co_yield 0.65f + 0.15f * menus.progress();
     co_yield 0.8f;
-    while (paintNextVideoAdsPicture(world)) co_yield 0.9f;
+    pagePictures.keep();
 
     // "Try again" plays an advertisement first: the ad player and its pages.
     standInForStartScene(world);

@@ -9,6 +9,9 @@
 namespace vx::scenes {
 
 SceneBuild loadGameScene(World& world, bool autopilot, bool debugOverlay) {
+    // The title page is what the scene shows first: it decodes on a thread of its own while the
+    // rest loads, instead of inside the scene's first frame.
+    if (TexturePtr title = generatedPicture(world, "game/start_4")) title->decodeAhead();
     std::vector<std::string> names;
     for (const pictures::Picture& p : pictures::allPictures())
         if (p.name.starts_with("game/")) names.push_back(p.name);

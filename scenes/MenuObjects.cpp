@@ -124,14 +124,16 @@ void menuButtons(World& w, csVantorix& game, quitMenu& quit, socialNetworks& soc
 
 }  // namespace
 
-void buildMenuObjects(World& world, csVantorix& game, const MenuOptions& options) {
+SceneBuild buildMenuObjects(World& world, csVantorix& game, MenuOptions options) {
     VorlaneConsent::ensureUiDispatcher(world);
     game.AdButtonSpotAndroid = ref(appIcon(world));
     SceneObject* socialGroup = nullptr;
     socialNetworks& social = socialMenu(world, socialGroup);
     game.AdButtonSocialNetwork = ref(socialGroup);
     quitMenu& quit = quitDialog(world, options.quitScene);
+    co_yield 1.0f / 3;
     buildRatingPrompt(world);
+    co_yield 2.0f / 3;
     menuButtons(world, game, quit, social, options);
 }
 

@@ -4,6 +4,8 @@
 // icon and its dialog, the quit menu on the Back key with its resume picture, the rating prompt,
 // and the rate-it-now button and dialog. The icons show while the game shows its menus (title,
 // tutorial, end panel) and rest while a run is on.
+#include "engine/scene/SceneBuild.h"
+
 namespace vx {
 class World;
 class csVantorix;
@@ -16,6 +18,8 @@ struct MenuOptions {
     int appListScene = -1;  // the "more games" list; -1: no such button
 };
 
-void buildMenuObjects(World& world, csVantorix& game, const MenuOptions& options);
+// In three steps (the icons and dialogs, the rating prompt, the buttons), so that a scene
+// built in steps spreads them.
+SceneBuild buildMenuObjects(World& world, csVantorix& game, MenuOptions options);
 
 }  // namespace vx::scenes

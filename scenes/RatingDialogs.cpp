@@ -38,7 +38,7 @@ TexturePtr pic(World& w, std::string_view name) { return generatedPicture(w, "ui
 
 // The English texts a dialog starts with, and the pre-made right-to-left texts.
 struct DialogTexts {
-    strings::LocalizedStrings all = strings::LocalizedStrings::builtIn();
+    const strings::LocalizedStrings& all = strings::LocalizedStrings::builtIn();
 
     std::string english(std::string_view table, std::string_view column) const {
         return all.text(table, column, strings::rowKey(SystemLanguage::English)).value_or("");

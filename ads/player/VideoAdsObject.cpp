@@ -107,13 +107,23 @@ SceneObject& buildNoConnectionCanvas(World& w, SceneObject& parent) {
 
 }  // namespace
 
-bool paintNextVideoAdsPicture(World& world) {
-    for (const PagePicture& p : kPagePictures) {
-        if (world.resources().loadTexture(p.name)) continue;
-        keptPicture(world, p);
-        return true;
-    }
-    return false;
+VideoAdsPictures::VideoAdsPictures(World& world) : world_(world) {
+    std::vector<const PagePicture*> missing;
+    for (const PagePicture& p : kPagePictures)
+        if (!world.resources().loadTexture(p.name)) missing.push_back(&p);
+    if (missing.empty()) return;
+    painting_ = std::async(std::launch::async, [missing] {
+        std::vector<Painted> painted;
+        for (const PagePicture* p : missing) painted.push_back({p->name, p->paint()});
+        return painted;
+    });
+}
+
+VideoAdsPictures::~VideoAdsPictures() = default;
+
+void VideoAdsPictures::keep() {
+    if (!painting_.valid()) return;
+    for (Painted& p : painting_.get()) world_.resources().addTexture(p.name, std::move(p.texture));
 }
 
 SceneObject& buildVideoAds(World& world, const VideoAdsSettings& settings) {

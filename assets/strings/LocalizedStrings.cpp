@@ -28,7 +28,10 @@ LocalizedStrings::Table parseTable(const std::string& name, const nlohmann::json
 
 std::string rowKey(SystemLanguage language) { return std::string(systemLanguageName(language)); }
 
-LocalizedStrings LocalizedStrings::builtIn() { return parse(kLocalizedJson); }
+const LocalizedStrings& LocalizedStrings::builtIn() {
+    static const LocalizedStrings parsed = parse(kLocalizedJson);
+    return parsed;
+}
 
 LocalizedStrings LocalizedStrings::parse(std::string_view json) {
     LocalizedStrings result;

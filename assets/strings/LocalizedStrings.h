@@ -35,8 +35,8 @@ public:
         std::map<std::string, std::vector<std::string>, std::less<>> rows;
     };
 
-    // The texts embedded in the program.
-    static LocalizedStrings builtIn();
+    // The texts embedded in the program, parsed once on first use.
+    static const LocalizedStrings& builtIn();
     // Parses a table file; throws std::runtime_error when it is malformed (a row with the
     // wrong number of texts, a text that is not a string).
     static LocalizedStrings parse(std::string_view json);

@@ -8,7 +8,9 @@
 // A child writes one line per milestone to its stdout as it reaches it; the parent stamps each
 // line when it arrives, from the moment it spawned the child. The app child also measures its
 // own frames and reports "go" to the game's first frame and the frames of the held load (the
-// CPU time of each frame's loop step, before activation and the activation frame apart).
+// CPU time of each frame's loop step, before activation and the activation frame apart). The
+// frames that built a step of the load are also told apart from those after its last step,
+// which only wait for "go": their longest is what the start scene's own frames vary by.
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +47,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// The CPU time this thread has used: unlike the wall clock, not stretched when another process
+// takes the core.
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void milestone(const char* name) {
     std::printf("%s\n", name);
@@ -97,20 +108,28 @@ int appChild() {
     world.loadScene(0);
     display->attach(world);
 
-    std::vector<double> heldFrames;
+    std::vector<double> heldFrames, builtFrames, heldCpu, builtCpu;
     double activationFrame = 0;
     Clock::time_point go{};
     bool startShown = false, wentOn = false;
     for (int frame = 0; frame < 2000; ++frame) {
-        const bool heldLoad = vx::OptimizeScreen::async(world) && !vx::OptimizeScreen::async(world)->isDone();
+        const vx::AsyncOperationPtr load = vx::OptimizeScreen::async(world);
+        const bool heldLoad = load && !load->isDone();
+        // A held load's progress stops at 0.9 once its last step is built.
+        const bool built = heldLoad && load->progress() >= 0.9f;
         const auto start = Clock::now();
+        const double cpuStart = threadCpuSeconds();
         const bool inGame = world.activeScene().name == "game";
         display->pumpEvents(world);
         world.frame();
         display->present();
-        const double took = secondsSince(start);
-        if (heldLoad && !inGame && world.activeScene().name == "game") activationFrame = took;
-        else if (heldLoad) heldFrames.push_back(took);
+        const double took = secondsSince(start), cpu = threadCpuSeconds() - cpuStart;
+        if (heldLoad && !inGame && world.activeScene().name == "game") {
+            activationFrame = took;
+        } else if (heldLoad) {
+            (built ? builtFrames : heldFrames).push_back(took);
+            (built ? builtCpu : heldCpu).push_back(cpu);
+        }
         if (!startShown && world.activeScene().name == "PrePostAd") {
             startShown = true;
             milestone("start-scene-first-frame");
@@ -122,9 +141,19 @@ int appChild() {
         }
         if (inGame) {
             std::printf("go-to-game-first-frame %.6f\n", std::chrono::duration<double>(Clock::now() - go).count());
-            std::printf("held-load-frames %zu median %.6f longest %.6f activation %.6f\n", heldFrames.size(),
-                        median(heldFrames), heldFrames.empty() ? 0.0 : *std::max_element(heldFrames.begin(), heldFrames.end()),
-                        activationFrame);
+            auto longest = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
+            std::vector<double> all = heldFrames;
+            all.insert(all.end(), builtFrames.begin(), builtFrames.end());
+            std::printf("held-load-frames %zu median %.6f longest %.6f activation %.6f\n", all.size(), median(all),
+                        longest(all), activationFrame);
+            std::printf("building-frames %zu median %.6f longest %.6f\n", heldFrames.size(), median(heldFrames),
+                        longest(heldFrames));
+            std::printf("built-frames %zu median %.6f longest %.6f\n", builtFrames.size(), median(builtFrames),
+                        longest(builtFrames));
+            std::vector<double> allCpu = heldCpu;
+            allCpu.insert(allCpu.end(), builtCpu.begin(), builtCpu.end());
+            std::printf("held-load-cpu median %.6f building %.6f built %.6f\n", median(allCpu), longest(heldCpu),
+                        longest(builtCpu));
             milestone("game-first-frame");
             break;
         }
@@ -192,7 +221,8 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "empty") return emptyChild();
     if (argc > 1 && std::string(argv[1]) == "app") return appChild();
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    std::vector<double> empty, start, goToGame, heldMedian, heldLongest, activation;
+    std::vector<double> empty, start, goToGame, heldMedian, heldLongest, activation, buildingLongest, builtLongest;
+    std::vector<double> cpuMedian, cpuBuilding, cpuBuilt;
     for (int i = 0; i < runs; ++i) {
         empty.push_back(stampOf(runChild(argv[0], "empty"), "first-frame"));
         ChildRun app = runChild(argv[0], "app");
@@ -201,6 +231,11 @@ int main(int argc, char** argv) {
         heldMedian.push_back(valueAfter(app, "held-load-frames", "median"));
         heldLongest.push_back(valueAfter(app, "held-load-frames", "longest"));
         activation.push_back(valueAfter(app, "held-load-frames", "activation"));
+        buildingLongest.push_back(valueAfter(app, "building-frames", "longest"));
+        builtLongest.push_back(valueAfter(app, "built-frames", "longest"));
+        cpuMedian.push_back(valueAfter(app, "held-load-cpu", "median"));
+        cpuBuilding.push_back(valueAfter(app, "held-load-cpu", "building"));
+        cpuBuilt.push_back(valueAfter(app, "held-load-cpu", "built"));
     }
     auto ms = [](double s) { return s * 1000.0; };
     std::printf("median of %d runs, headless, 540x960, milliseconds\n", runs);
@@ -210,6 +245,14 @@ int main(int argc, char** argv) {
     const double m = median(heldMedian);
     std::printf("  held load, frames before activation: median %.2f, longest %.2f (%.1fx the median)\n", ms(m),
                 ms(median(heldLongest)), m > 0 ? median(heldLongest) / m : 0.0);
+    std::printf("    longest while building a step %.2f (%.1fx), after the last step %.2f (%.1fx)\n",
+                ms(median(buildingLongest)), m > 0 ? median(buildingLongest) / m : 0.0, ms(median(builtLongest)),
+                m > 0 ? median(builtLongest) / m : 0.0);
+    const double c = median(cpuMedian);
+    std::printf("  held load, the main thread's CPU a frame: median %.2f, longest while building a step %.2f (%.1fx),\n"
+                "    after the last step %.2f (%.1fx)\n",
+                ms(c), ms(median(cpuBuilding)), c > 0 ? median(cpuBuilding) / c : 0.0, ms(median(cpuBuilt)),
+                c > 0 ? median(cpuBuilt) / c : 0.0);
     std::printf("  held load, the frame that activates the game scene:     %.2f (%.1fx the median)\n",
                 ms(median(activation)), m > 0 ? median(activation) / m : 0.0);
     return 0;

@@ -35,6 +35,7 @@ Texture::Texture(int width, int height, TextureFormat format, bool mipmaps)
 
 void Texture::resize(int width, int height) {
     encoded_.clear();
+    ahead_ = {};
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
@@ -110,6 +111,7 @@ bool Texture::loadImage(std::span<const uint8_t> encoded) {
     std::vector<uint8_t> pixels;
     if (!decodeImage(encoded, w, h, pixels)) return false;
     encoded_.clear();
+    ahead_ = {};
     width_ = w;
     height_ = h;
     pixels_ = std::move(pixels);
@@ -124,16 +126,33 @@ bool Texture::loadImageLater(std::vector<uint8_t> encoded) {
     height_ = declared->height;
     pixels_.clear();
     encoded_ = std::move(encoded);
+    ahead_ = {};
     ++version_;
     return true;
 }
 
-void Texture::decodeNow() const {
-    std::vector<uint8_t> encoded = std::move(encoded_);
+Texture::Decoded Texture::decode(const std::vector<uint8_t>& encoded) {
+    Decoded d;
+    d.ok = decodeImage(encoded, d.width, d.height, d.pixels);
+    return d;
+}
+
+void Texture::decodeAhead() {
+    if (encoded_.empty() || ahead_.valid()) return;
+    ahead_ = std::async(std::launch::async, [encoded = std::move(encoded_)] { return decode(encoded); });
     encoded_.clear();
-    int w = 0, h = 0;
-    if (!decodeImage(encoded, w, h, pixels_) || w != width_ || h != height_)
-        pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+}
+
+void Texture::decodeNow() const {
+    Decoded d;
+    if (ahead_.valid()) {
+        d = ahead_.get();
+    } else {
+        d = decode(encoded_);
+        encoded_.clear();
+    }
+    if (d.ok && d.width == width_ && d.height == height_) pixels_ = std::move(d.pixels);
+    else pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
 }
 
 bool Texture::encodePng(std::vector<uint8_t>& out) const {

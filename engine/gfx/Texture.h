@@ -2,6 +2,7 @@
 // A CPU-side RGBA8 picture that renderers upload on demand. Pixel rows run bottom-up
 // (row 0 is the bottom), so (u, v) = (0, 0) is the bottom-left corner.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <span>
@@ -55,8 +56,12 @@ public:
     // pixels are decoded at the first look at them, so a picture never shown costs nothing.
     // A picture whose body turns out to be damaged reads as transparent.
     bool loadImageLater(std::vector<uint8_t> encoded);
+    // Starts decoding a picture loaded for later on a thread of its own; the first look at the
+    // pixels then waits for that decode instead of doing it. For a picture that a coming frame
+    // shows, so that its decode does not fall in that frame.
+    void decodeAhead();
     // True while a picture loaded for later has not been looked at.
-    bool waitsToDecode() const { return !encoded_.empty(); }
+    bool waitsToDecode() const { return !encoded_.empty() || ahead_.valid(); }
     bool encodePng(std::vector<uint8_t>& out) const;
 
     // Marks the pixels as changed so that renderers upload them again.
@@ -76,9 +81,16 @@ public:
 private:
     // Decoding a picture kept for later changes no visible state, so const readers may do it.
     void decodePending() const {
-        if (!encoded_.empty()) decodeNow();
+        if (!encoded_.empty() || ahead_.valid()) decodeNow();
     }
     void decodeNow() const;
+
+    struct Decoded {
+        std::vector<uint8_t> pixels;
+        int width = 0, height = 0;
+        bool ok = false;
+    };
+    static Decoded decode(const std::vector<uint8_t>& encoded);
 
     int width_ = 0, height_ = 0;
     TextureFormat format_ = TextureFormat::RGBA32;
@@ -86,6 +98,7 @@ private:
     uint64_t version_ = 1;
     mutable std::vector<uint8_t> pixels_;
     mutable std::vector<uint8_t> encoded_;  // a picture not decoded yet
+    mutable std::future<Decoded> ahead_;     // its decode under way on another thread
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -38,19 +38,22 @@ std::string_view lastComponent(std::string_view name) {
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
 
-std::filesystem::path Resources::findFile(std::string_view name) const {
+std::filesystem::path Resources::findFile(std::string_view name) {
     if (root_.empty()) return {};
-    const std::filesystem::path wanted(name);
-    const std::filesystem::path dir = root_ / wanted.parent_path();
-    const std::string stem(lastComponent(name));
+    const std::filesystem::path dir = root_ / std::filesystem::path(name).parent_path();
+    const std::string_view stem = lastComponent(name);
+    Listing& listing = folders_[dir];
+    if (auto found = listing.find(stem); found != listing.end()) return found->second;
+    listing.clear();
     std::error_code ec;
-    std::filesystem::path best;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
         const std::filesystem::path& p = entry.path();
-        if (p.stem() != stem || !entry.is_regular_file(ec)) continue;
-        if (best.empty() || p.filename() < best.filename()) best = p;
+        auto [at, added] = listing.try_emplace(p.stem().string(), p);
+        if (!added && p.filename() < at->second.filename()) at->second = p;
     }
-    return best;
+    auto found = listing.find(stem);
+    return found != listing.end() ? found->second : std::filesystem::path{};
 }
 
 bool Resources::insideRoot(const std::filesystem::path& file) const {
@@ -104,6 +107,7 @@ bool Resources::addTexture(std::string_view name, TexturePtr texture) {
 }
 
 void Resources::clearCache() {
+    folders_.clear();
     texts_.clear();
     textures_.clear();
 }

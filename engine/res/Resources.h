@@ -48,10 +48,15 @@ public:
     const std::filesystem::path& root() const { return root_; }
 
 private:
-    std::filesystem::path findFile(std::string_view name) const;
+    // A folder's files by their names without the last extension, the first in name order.
+    using Listing = std::map<std::string, std::filesystem::path, std::less<>>;
+    std::filesystem::path findFile(std::string_view name);
     bool insideRoot(const std::filesystem::path& file) const;
 
     std::filesystem::path root_;
+    // Each folder is listed once, not at every lookup; a name missing from its folder's listing
+    // lists that folder again, so that a file added since is found.
+    std::map<std::filesystem::path, Listing> folders_;
     std::map<std::string, TextResourcePtr, std::less<>> texts_;
     std::map<std::string, TexturePtr, std::less<>> textures_;
     std::map<std::string, TextResourcePtr, std::less<>> builtinTexts_;

@@ -68,5 +68,37 @@ TEST(TextureDecodeLater, RefusesWhatIsNoPictureAndReadsADamagedBodyAsTransparent
     EXPECT_EQ(painted.getPixel(7, 7), gradient(8, 8).getPixel(7, 7));
 }
 
+TEST(TextureDecodeLater, DecodedAheadOnAnotherThreadItIsTheSamePictureAndAReplacementDropsIt) {
+    const std::vector<uint8_t> bytes = png(gradient(37, 21));
+    Texture now, ahead;
+    ASSERT_TRUE(now.loadImage(bytes));
+    ASSERT_TRUE(ahead.loadImageLater(bytes));
+    ahead.decodeAhead();
+    EXPECT_TRUE(ahead.waitsToDecode()) << "not looked at yet";
+    EXPECT_EQ(ahead.rgba(), now.rgba());
+    EXPECT_FALSE(ahead.waitsToDecode());
+
+    // A picture loaded over one decoding ahead is the new picture, decoded or not.
+    const std::vector<uint8_t> other = png(gradient(8, 8));
+    Texture otherNow;
+    ASSERT_TRUE(otherNow.loadImage(other));
+    Texture laterOver, nowOver;
+    for (Texture* t : {&laterOver, &nowOver}) {
+        ASSERT_TRUE(t->loadImageLater(bytes));
+        t->decodeAhead();
+    }
+    ASSERT_TRUE(laterOver.loadImageLater(other));
+    ASSERT_TRUE(nowOver.loadImage(other));
+    EXPECT_EQ(laterOver.rgba(), otherNow.rgba());
+    EXPECT_EQ(nowOver.rgba(), otherNow.rgba());
+
+    std::vector<uint8_t> cut = png(gradient(16, 16));
+    cut.resize(cut.size() / 2);
+    Texture damaged;
+    ASSERT_TRUE(damaged.loadImageLater(cut));
+    damaged.decodeAhead();
+    EXPECT_EQ(damaged.getPixel(5, 5), Color::clear());
+}
+
 }  // namespace
 }  // namespace vx

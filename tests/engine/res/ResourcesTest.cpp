@@ -72,6 +72,16 @@ TEST_F(ResourcesTest, SeveralMatchingFilesResolveInNameOrderAndLoadsAreCached) {
     EXPECT_EQ(res.loadText("dup")->text, "txt");
 }
 
+TEST_F(ResourcesTest, AFileAddedToAFolderAlreadyLookedIntoIsFound) {
+    writeFile(root / "game/a.png", "a");
+    ASSERT_TRUE(res.loadText("game/a"));
+    EXPECT_FALSE(res.loadText("game/b"));
+    writeFile(root / "game/b.png", "b");
+    auto added = res.loadText("game/b");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->text, "b");
+}
+
 TEST_F(ResourcesTest, NamesNeverReachFilesOutsideTheRoot) {
     writeFile(dir.path() / "secret.txt", "secret");
     writeFile(root / "inside/ok.txt", "ok");

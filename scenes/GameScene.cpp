@@ -8,6 +8,7 @@
 #include "consent/SettingsScreen.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/World.h"
+#include "engine/gfx/Renderer.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/pool/Pool.h"
 #include "engine/render/Camera.h"
@@ -409,6 +410,8 @@ SceneBuild buildGameSceneInSteps(World& world, bool autopilot, bool debugOverlay
     setClipNames(game);
     setSounds(game, makeSounds());
     setPictures(game, world);
+    // The title page fills the scene's first frame: decoded and uploaded in this step instead.
+    if (game.start_4) world.renderer().prepare(game.start_4);
     addFeedback(gameObject, world, coins);
     co_yield 0.6f;
     buildFramework(world, debugOverlay);

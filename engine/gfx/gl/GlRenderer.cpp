@@ -319,6 +319,8 @@ void GlRenderer::beginFrame(int width, int height, Color clearColor) {
 void GlRenderer::drawScene(const SceneDrawList& list) { frameStats_ += impl_->drawScene(list); }
 void GlRenderer::drawGui(const GuiDisplayList& list) { impl_->drawGui(list); }
 void GlRenderer::endFrame() { impl_->endFrame(); }
+void GlRenderer::prepare(const Material& material) { impl_->scene_.prepare(material); }
+void GlRenderer::prepare(const TexturePtr& texture) { impl_->textures_.get(texture); }
 bool GlRenderer::readPixels(Texture& out) { return impl_->readPixels(out); }
 size_t GlRenderer::cachedTextureCount() const { return impl_->textures_.size(); }
 

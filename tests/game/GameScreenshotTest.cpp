@@ -86,7 +86,8 @@ TEST_P(GameOnScreen, TitleKeepsTheGamesNameAndTapToStartOnScreen) {
     ASSERT_NE(title, nullptr);
     const Texture& withWords = *game_->start_4;
     const pictures::Picture* picture = nullptr;
-    for (const pictures::Picture& p : pictures::hudPictures())
+    const std::vector<pictures::Picture> all = pictures::hudPictures();  // picture points into it
+    for (const pictures::Picture& p : all)
         if (p.name == "game/start_4") picture = &p;
     ASSERT_NE(picture, nullptr);
     TexturePtr withoutWords = pictures::paint(*picture, nullptr);

@@ -259,14 +259,10 @@ void GlSceneRenderer::pointInstances(uint32_t firstInstance) {
 }
 
 void GlSceneRenderer::pointVertices() {
-    auto attribute = [](GLuint index, GLint size, size_t offset) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
-    };
-    attribute(0, 3, offsetof(Vertex, px));
-    attribute(1, 3, offsetof(Vertex, nx));
-    attribute(2, 2, offsetof(Vertex, u));
-    attribute(3, 4, offsetof(Vertex, r));
+    floatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, px));
+    floatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, nx));
+    floatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, u));
+    floatAttribute(3, 4, sizeof(Vertex), offsetof(Vertex, r));
 }
 
 void GlSceneRenderer::enableInstanceColumns() {

@@ -410,10 +410,11 @@ SceneBuild buildGameSceneInSteps(World& world, bool autopilot, bool debugOverlay
     setClipNames(game);
     setSounds(game, makeSounds());
     setPictures(game, world);
-    // The title page fills the scene's first frame: decoded and uploaded in this step instead.
-    if (game.start_4) world.renderer().prepare(game.start_4);
     addFeedback(gameObject, world, coins);
     co_yield 0.6f;
+    // The title page fills the scene's first frame: decoded and uploaded in a step of its own.
+    if (game.start_4) world.renderer().prepare(game.start_4);
+    co_yield 0.7f;
     buildFramework(world, debugOverlay);
     // The consent settings open from a gear on the title screen.
     VorlaneConsent::buildSettingsScreen(

@@ -4,7 +4,9 @@
 // unlit (Unlit and Transparent/Unlit, multiplied by "_TintColor") and the two-texture sky
 // blend. Meshes are uploaded on first use and again whenever their version changes; every
 // item is one instanced draw whose model matrices come from a per-frame instance buffer.
-// Textures go through the backend's shared texture cache.
+// Textures go through the backend's shared texture cache. It draws once with every shader
+// kind as it starts (see prepare()), so that no frame pays for the driver's first build of a
+// program.
 //
 // Wiring into a backend: own a GlSceneRenderer next to the GlTextureCache and call
 // draw(list, width, height) from Renderer::drawScene() while the frame target is bound.

@@ -9,6 +9,7 @@
 #include "consent/SettingsScreen.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/World.h"
+#include "engine/gfx/Renderer.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/pool/Pool.h"
 #include "engine/render/Camera.h"
@@ -416,6 +417,9 @@ SceneBuild buildGameSceneInSteps(World& world, bool autopilot, bool debugOverlay
     setPictures(game, world);
     addFeedback(gameObject, world, coins);
     co_yield 0.6f;
+    // The title page fills the scene's first frame: decoded and uploaded in a step of its own.
+    if (game.start_4) world.renderer().prepare(game.start_4);
+    co_yield 0.7f;
     buildFramework(world, debugOverlay);
     // The consent settings open from a gear on the title screen.
     VorlaneConsent::buildSettingsScreen(

@@ -169,6 +169,7 @@ private:
     void activateScene(int buildIndex);
     void advanceBackgroundLoad(AsyncOperation& op);
     void runLoadingStep();
+    void builtScene(const SceneInfo& scene);
     void activateLoadedScene();
     void collectTree(SceneObject& object, std::vector<SceneObject*>& out);
 

@@ -80,6 +80,7 @@ void World::activateScene(int buildIndex) {
         SceneBuild steps = def.build(*this);
         while (steps.step()) {
         }
+        builtScene(activeScene_);
     });
     activeSceneChanged(old, activeScene_);
     sceneLoaded(activeScene_);
@@ -106,6 +107,7 @@ void World::advanceBackgroundLoad(AsyncOperation& op) {
 }
 
 void World::runLoadingStep() {
+    if (loadingBuild_->done()) return;
     // The step builds as an immediate load would, into the scene being loaded; what it makes
     // is staged until activateLoadedScene().
     struct Staging {
@@ -120,7 +122,11 @@ void World::runLoadingStep() {
             w.activeScene_ = live;
         }
     } staging(*this);
-    loadingBuild_->step();
+    if (!loadingBuild_->step()) builtScene(loadingScene_);
+}
+
+void World::builtScene(const SceneInfo& scene) {
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneBuilt(*this, scene);
 }
 
 void World::activateLoadedScene() {

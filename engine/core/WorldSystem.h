@@ -6,6 +6,7 @@ namespace vx {
 class Component;
 class Renderer;
 class World;
+struct SceneInfo;
 
 class WorldSystem {
 public:
@@ -16,6 +17,9 @@ public:
     virtual void renderUi(World&, Renderer&) {}           // step 6, between scene and GUI
     virtual void renderOverGui(World&, Renderer&) {}      // step 6, after the GUI
     virtual void afterFrame(World&) {}                    // after step 8
+    // When a scene's build has made all its objects, as its last load step, before it is
+    // activated (a background load's objects are still staged).
+    virtual void sceneBuilt(World&, const SceneInfo&) {}
     // Once for every destroyed component, after its onDestroy() and before it is freed.
     virtual void onComponentDestroyed(World&, Component&) {}
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/core/World.h"
 #include "engine/gfx/Renderer.h"
@@ -67,6 +68,16 @@ void RenderSystem::afterFrame(World& world) {
     // those of a scene a background load is building.
     const int active = world.activeScene().handle, loading = world.loadingScene().handle;
     std::erase_if(settings_, [active, loading](const auto& item) { return item.first != active && item.first != loading; });
+}
+
+void RenderSystem::sceneBuilt(World& world, const SceneInfo& scene) {
+    renderers_.clear();
+    for (SceneObject* root : world.rootObjects(scene.handle)) root->getComponentsInChildren<RenderComponent>(renderers_, true);
+    std::unordered_set<const Material*> prepared;
+    for (const RenderComponent* r : renderers_)
+        for (const MaterialPtr& material : r->materials)
+            if (material && prepared.insert(material.get()).second) world.renderer().prepare(*material);
+    renderers_.clear();
 }
 
 void RenderSystem::renderScene(World& world, Renderer& renderer) {

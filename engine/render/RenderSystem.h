@@ -5,7 +5,9 @@
 // quality level caps the lights and how far away things are drawn. Renderers sharing mesh,
 // sub-mesh and material become one instanced draw; transparent ones are sorted back to front
 // by distance from the camera. Renderers whose bounds lie outside the camera's view are left
-// out. The lists are reused, so a steady frame allocates nothing.
+// out. The lists are reused, so a steady frame allocates nothing. When a scene has been
+// built, the renderer prepares every material of its renderers (active or not), so that the
+// first frame drawing them does not pay for their first use.
 #include <map>
 #include <vector>
 
@@ -33,6 +35,7 @@ public:
 
     void renderScene(World& world, Renderer& renderer) override;
     void afterFrame(World& world) override;
+    void sceneBuilt(World& world, const SceneInfo& scene) override;
 
 private:
     struct Entry {

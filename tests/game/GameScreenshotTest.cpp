@@ -41,10 +41,13 @@ protected:
         w_ = std::make_unique<TestWorld>(TestWorldOptions{.screenWidth = s.width, .screenHeight = s.height});
         World& world = w_->world();
         world.resources() = Resources(VX_BUILD_DIR "/assets");
-        world.setRenderer(std::make_unique<GlRenderer>(*context_, text_));
+        auto renderer = std::make_unique<GlRenderer>(*context_, text_);
+        const GlRenderer& gl = *renderer;
+        world.setRenderer(std::move(renderer));
         addStandardSystems(world, {&text_, false});
         world.build([&] { scenes::buildGameScene(world); });
         game_ = world.find("csVantorix")->getComponent<csVantorix>();
+        titleUploadedByTheBuild_ = !game_->start_4->waitsToDecode() && gl.cachedTextureCount() > 0;
         w_->runFrames(1);
     }
 
@@ -72,6 +75,7 @@ protected:
     TextEngine text_;
     std::unique_ptr<TestWorld> w_;
     csVantorix* game_ = nullptr;
+    bool titleUploadedByTheBuild_ = false;
 };
 
 // The title picture fills the screen and is cropped to do so; every pixel of its words (where
@@ -82,7 +86,8 @@ TEST_P(GameOnScreen, TitleKeepsTheGamesNameAndTapToStartOnScreen) {
     ASSERT_NE(title, nullptr);
     const Texture& withWords = *game_->start_4;
     const pictures::Picture* picture = nullptr;
-    for (const pictures::Picture& p : pictures::hudPictures())
+    const std::vector<pictures::Picture> all = pictures::hudPictures();  // picture points into it
+    for (const pictures::Picture& p : all)
         if (p.name == "game/start_4") picture = &p;
     ASSERT_NE(picture, nullptr);
     TexturePtr withoutWords = pictures::paint(*picture, nullptr);
@@ -144,9 +149,10 @@ TEST_P(GameOnScreen, CountdownDigitHasNoBoxAroundIt) {
     EXPECT_LT(disc.g, 0.45f);
 }
 
-// The first title frame decodes the title picture and leaves the pictures it does not show
+// The scene's build decodes and uploads the title picture and leaves the pictures it does not show
 // (tutorial pages, countdown, death panels) to be decoded when they are first drawn.
 TEST_P(GameOnScreen, TheTitleFrameDecodesOnlyWhatItShows) {
+    EXPECT_TRUE(titleUploadedByTheBuild_) << "the title page is ready before the scene's first frame";
     EXPECT_FALSE(game_->start_4->waitsToDecode());
     for (const TexturePtr& unseen : {game_->start_1, game_->start_2, game_->start_3, game_->count_3, game_->count_go, game_->die_1})
         EXPECT_TRUE(unseen->waitsToDecode());

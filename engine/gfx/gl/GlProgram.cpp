@@ -25,6 +25,11 @@ GLuint compile(GLenum type, const char* source) {
 
 }  // namespace
 
+void floatAttribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+}
+
 GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
     GLuint fs = 0;

@@ -2,7 +2,13 @@
 // A linked vertex + fragment shader program. Build failures throw GlError with the driver's log.
 #include <epoxy/gl.h>
 
+#include <cstddef>
+
 namespace vx {
+
+// Feeds the program's input at index with size floats a vertex, read from the bound array
+// buffer at offset within each stride bytes.
+void floatAttribute(GLuint index, GLint size, GLsizei stride, size_t offset);
 
 class GlProgram {
 public:

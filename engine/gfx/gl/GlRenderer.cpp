@@ -106,13 +106,9 @@ GlRenderer::Impl::Impl(GlContext& context, TextEngine& text)
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    auto attribute = [](GLuint index, GLint size, size_t offset) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
-    };
-    attribute(0, 2, offsetof(Vertex, x));
-    attribute(1, 2, offsetof(Vertex, u));
-    attribute(2, 4, offsetof(Vertex, r));
+    floatAttribute(0, 2, sizeof(Vertex), offsetof(Vertex, x));
+    floatAttribute(1, 2, sizeof(Vertex), offsetof(Vertex, u));
+    floatAttribute(2, 4, sizeof(Vertex), offsetof(Vertex, r));
     glBindVertexArray(0);
 
     white_ = createWhitePixelTexture();
@@ -319,6 +315,8 @@ void GlRenderer::beginFrame(int width, int height, Color clearColor) {
 void GlRenderer::drawScene(const SceneDrawList& list) { frameStats_ += impl_->drawScene(list); }
 void GlRenderer::drawGui(const GuiDisplayList& list) { impl_->drawGui(list); }
 void GlRenderer::endFrame() { impl_->endFrame(); }
+void GlRenderer::prepare(const Material& material) { impl_->scene_.prepare(material); }
+void GlRenderer::prepare(const TexturePtr& texture) { impl_->textures_.get(texture); }
 bool GlRenderer::readPixels(Texture& out) { return impl_->readPixels(out); }
 size_t GlRenderer::cachedTextureCount() const { return impl_->textures_.size(); }
 

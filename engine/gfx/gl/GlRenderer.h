@@ -40,6 +40,8 @@ public:
     void drawScene(const SceneDrawList& list) override;
     void drawGui(const GuiDisplayList& list) override;
     void endFrame() override;
+    void prepare(const Material& material) override;
+    void prepare(const TexturePtr& texture) override;
     // The frame finished by the last endFrame() at the output size; false before the first
     // one and while drawing.
     bool readPixels(Texture& out) override;

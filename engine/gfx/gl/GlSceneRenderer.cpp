@@ -136,6 +136,11 @@ GlSceneRenderer::GlSceneRenderer(GlTextureCache& textures) : textures_(textures)
     programs_[kSky] = std::make_unique<Program>(kSkyFragment);
     glGenBuffers(1, &instanceBuffer_);
     white_ = createWhitePixelTexture();
+    // The first draw with each program pays for the driver's build of it (with llvmpipe also
+    // the start of its compiler): paid here rather than in the first frame showing a scene.
+    for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::SkyBlend, ShaderKind::Transparent,
+                            ShaderKind::TransparentUnlit})
+        prepare(Material(kind));
 }
 
 GlSceneRenderer::~GlSceneRenderer() {
@@ -144,6 +149,9 @@ GlSceneRenderer::~GlSceneRenderer() {
         glDeleteBuffers(1, &entry.vertexBuffer);
         glDeleteBuffers(1, &entry.indexBuffer);
     }
+    glDeleteVertexArrays(1, &warmVao_);
+    glDeleteBuffers(1, &warmVertices_);
+    glDeleteBuffers(1, &warmInstance_);
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &instanceBuffer_);
 }
@@ -156,12 +164,7 @@ RenderStats GlSceneRenderer::draw(const SceneDrawList& list, int width, int heig
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    // Our meshes face the side they wind clockwise on (the world is left-handed).
-    glFrontFace(GL_CW);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    std::fill(std::begin(programReady_), std::end(programReady_), false);
+    setFrameState();
     uploadInstances(list);
 
     const Material* current = nullptr;
@@ -188,6 +191,48 @@ RenderStats GlSceneRenderer::draw(const SceneDrawList& list, int width, int heig
     return stats;
 }
 
+void GlSceneRenderer::setFrameState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Our meshes face the side they wind clockwise on (the world is left-handed).
+    glFrontFace(GL_CW);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    std::fill(std::begin(programReady_), std::end(programReady_), false);
+}
+
+void GlSceneRenderer::prepare(const Material& material) {
+    if (warmVao_ == 0) makeWarmTriangle();
+    warmTarget_.bind(1, 1);
+    glViewport(0, 0, 1, 1);
+    setFrameState();
+    static const SceneDrawList kNoScene;
+    useMaterial(useProgram(material.shader, kNoScene), material);
+    glBindVertexArray(warmVao_);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 3, 1);
+    restoreState();
+}
+
+// The layout of every mesh's vertex array, with a triangle over the whole target and one
+// instance matrix (identity).
+void GlSceneRenderer::makeWarmTriangle() {
+    const Vertex triangle[3] = {{-1, -1, 0.5f, 0, 0, -1, 0, 0, 1, 1, 1, 1},
+                                {-1, 3, 0.5f, 0, 0, -1, 0, 2, 1, 1, 1, 1},
+                                {3, -1, 0.5f, 0, 0, -1, 2, 0, 1, 1, 1, 1}};
+    const Mat4 identity = Mat4::identity();
+    glGenVertexArrays(1, &warmVao_);
+    glGenBuffers(1, &warmVertices_);
+    glGenBuffers(1, &warmInstance_);
+    glBindVertexArray(warmVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, warmVertices_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STATIC_DRAW);
+    pointVertices();
+    glBindBuffer(GL_ARRAY_BUFFER, warmInstance_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof identity, identity.m, GL_STATIC_DRAW);
+    enableInstanceColumns();
+    pointInstanceColumns(0);
+    glBindVertexArray(0);
+}
+
 void GlSceneRenderer::restoreState() {
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -210,7 +255,24 @@ void GlSceneRenderer::uploadInstances(const SceneDrawList& list) {
 
 void GlSceneRenderer::pointInstances(uint32_t firstInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const size_t base = static_cast<size_t>(firstInstance) * sizeof(Mat4);
+    pointInstanceColumns(static_cast<size_t>(firstInstance) * sizeof(Mat4));
+}
+
+void GlSceneRenderer::pointVertices() {
+    floatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, px));
+    floatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, nx));
+    floatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, u));
+    floatAttribute(3, 4, sizeof(Vertex), offsetof(Vertex, r));
+}
+
+void GlSceneRenderer::enableInstanceColumns() {
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(kInstanceLocation + column);
+        glVertexAttribDivisor(kInstanceLocation + column, 1);
+    }
+}
+
+void GlSceneRenderer::pointInstanceColumns(size_t base) {
     for (GLuint column = 0; column < 4; ++column) {
         glVertexAttribPointer(kInstanceLocation + column, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
                               reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
@@ -328,22 +390,12 @@ void GlSceneRenderer::upload(const Mesh& mesh, MeshEntry& entry) {
     glBindVertexArray(entry.vao);
     glBindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Vertex)), vertices_.data(), GL_DYNAMIC_DRAW);
-    auto attribute = [](GLuint index, GLint size, size_t offset) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
-    };
-    attribute(0, 3, offsetof(Vertex, px));
-    attribute(1, 3, offsetof(Vertex, nx));
-    attribute(2, 2, offsetof(Vertex, u));
-    attribute(3, 4, offsetof(Vertex, r));
+    pointVertices();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)), indices_.data(),
                  GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (GLuint column = 0; column < 4; ++column) {
-        glEnableVertexAttribArray(kInstanceLocation + column);
-        glVertexAttribDivisor(kInstanceLocation + column, 1);
-    }
+    enableInstanceColumns();
     glBindVertexArray(0);
     entry.version = mesh.version();
 }

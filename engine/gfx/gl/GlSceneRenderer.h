@@ -4,7 +4,9 @@
 // unlit (Unlit and Transparent/Unlit, multiplied by "_TintColor") and the two-texture sky
 // blend. Meshes are uploaded on first use and again whenever their version changes; every
 // item is one instanced draw whose model matrices come from a per-frame instance buffer.
-// Textures go through the backend's shared texture cache.
+// Textures go through the backend's shared texture cache. It draws once with every shader
+// kind as it starts (see prepare()), so that no frame pays for the driver's first build of a
+// program.
 //
 // Wiring into a backend: own a GlSceneRenderer next to the GlTextureCache and call
 // draw(list, width, height) from Renderer::drawScene() while the frame target is bound.
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "engine/gfx/SceneDrawList.h"
+#include "engine/gfx/gl/GlFrameTarget.h"
 #include "engine/gfx/gl/GlProgram.h"
 #include "engine/gfx/gl/GlTextureCache.h"
 
@@ -34,6 +37,10 @@ public:
     // without a camera). Leaves depth test, culling and blending off for the GUI pass.
     // Returns what it submitted.
     RenderStats draw(const SceneDrawList& list, int width, int height);
+    // Draws one triangle with material into a 1 x 1 target of the frame's formats: its textures
+    // upload, and the driver builds the shader variant for its state (llvmpipe compiles one
+    // per program, blend, depth and sampler state on first draw). Leaves that target bound.
+    void prepare(const Material& material);
 
     size_t cachedMeshCount() const { return meshes_.size(); }
 
@@ -54,9 +61,14 @@ private:
     void upload(const Mesh& mesh, MeshEntry& entry);
     void uploadInstances(const SceneDrawList& list);
     void pointInstances(uint32_t firstInstance);
+    static void pointVertices();
+    static void enableInstanceColumns();
+    static void pointInstanceColumns(size_t base);
     const Program& useProgram(ShaderKind kind, const SceneDrawList& list);
     void useMaterial(const Program& program, const Material& material);
     void setFrameUniforms(const Program& program, const SceneDrawList& list);
+    void setFrameState();
+    void makeWarmTriangle();
     GLuint textureOrWhite(const TexturePtr& texture);
     void sweepMeshes();
     void restoreState();
@@ -68,6 +80,8 @@ private:
     size_t instanceCapacity_ = 0;
     GLuint white_ = 0;
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
+    GlFrameTarget warmTarget_;
+    GLuint warmVao_ = 0, warmVertices_ = 0, warmInstance_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
 };

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/render/Light.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Terrain.h"
@@ -204,6 +208,54 @@ TEST_F(RenderSystemTest, TheFrameSubmitsToTheRendererWhichCountsIt) {
     EXPECT_EQ(w->renderer().frameStats().drawCalls, 1);
     EXPECT_EQ(w->renderer().frameStats().instances, 3);
     EXPECT_EQ(w->renderer().frameStats().triangles, 36);
+}
+
+// Records which materials the renderer was asked to prepare, in order.
+class PreparingRenderer final : public Renderer {
+public:
+    const char* name() const override { return "preparing"; }
+    void beginFrame(int, int, Color) override {}
+    void drawGui(const GuiDisplayList&) override {}
+    void endFrame() override {}
+    bool readPixels(Texture&) override { return false; }
+    void prepare(const Material& material) override { prepared.push_back(material.name); }
+    std::vector<std::string> prepared;
+};
+
+SceneBuild buildInTwoSteps(World& world) {
+    addMeshObject(world, "first", test::cubeMesh(), std::make_shared<Material>(ShaderKind::Lit, "first"), {0, 0, 10});
+    co_yield 0.5f;
+    addMeshObject(world, "second", test::cubeMesh(), std::make_shared<Material>(ShaderKind::Unlit, "second"), {0, 0, 10});
+}
+
+TEST_F(RenderSystemTest, ABuiltSceneHasEveryMaterialPreparedOnceBeforeItIsShown) {
+    auto renderer = std::make_unique<PreparingRenderer>();
+    PreparingRenderer& r = *renderer;
+    w->setRenderer(std::move(renderer));
+    RenderSystem::of(w.world());
+    w->setBuildList({{"now",
+                      [this](World& world) {
+                          addMeshObject(world, "a", cube, lit, {0, 0, 10});
+                          addMeshObject(world, "b", cube, lit, {1, 0, 10});
+                          auto hidden = std::make_shared<Material>(ShaderKind::Unlit, "hidden");
+                          addMeshObject(world, "pooled", cube, hidden, {2, 0, 10}).object().setActive(false);
+                      }},
+                     {"later", buildInTwoSteps}});
+    w->loadScene(0);
+    w.runFrames(1);
+    EXPECT_EQ(r.prepared, (std::vector<std::string>{"lit", "hidden"}));
+
+    r.prepared.clear();
+    auto op = w->loadSceneAsync(1);
+    op->allowSceneActivation = false;
+    w.runFrames(1);
+    EXPECT_TRUE(r.prepared.empty()) << "the build is half done";
+    w.runFrames(3);
+    EXPECT_EQ(r.prepared, (std::vector<std::string>{"first", "second"})) << "prepared as the build ends, once";
+    op->allowSceneActivation = true;
+    w.runFrames(2);
+    EXPECT_EQ(w->activeScene().name, "later");
+    EXPECT_EQ(r.prepared.size(), 2u);
 }
 
 TEST_F(RenderSystemTest, OurScenesHaveNoTerrain) { EXPECT_EQ(Terrain::activeTerrain(w.world()), nullptr); }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
@@ -199,6 +200,32 @@ TEST_F(GlSceneRendererTest, ChangedMeshesAreUploadedAgainAndDeadOnesReleased) {
     render();
     EXPECT_EQ(scene->cachedMeshCount(), 1u);
     expectColour(centre(), {1, 0, 0, 1}, "new mesh");
+}
+
+// Preparing draws nothing anyone sees: the frame after it is the frame without it.
+TEST_F(GlSceneRendererTest, PreparedMaterialsUploadTheirTexturesAndDrawTheSameFrame) {
+    auto sky = std::make_shared<Material>(ShaderKind::SkyBlend, "sky");
+    sky->setMainTexture(solidTexture({0, 0, 1, 1}));
+    sky->setTexture("_Texture2", solidTexture({0, 1, 0, 1}));
+    sky->setFloat("_Blend", 0.25f);
+    test::addMeshObject(w.world(), "sky", test::quadMesh(), sky, {0, 0, 1500}, {}, Vec3::one() * 5000);
+    auto wall = std::make_shared<Material>(ShaderKind::Lit, "wall");
+    wall->setMainTexture(solidTexture({0.8f, 0.6f, 0.4f, 1}));
+    test::addMeshObject(w.world(), "wall", test::quadMesh(), wall, {-2, 0, 10});
+    auto glass = std::make_shared<Material>(ShaderKind::TransparentUnlit, "glass");
+    glass->color = {1, 1, 1, 0.5f};
+    glass->cull = CullMode::Off;
+    test::addMeshObject(w.world(), "glass", test::quadMesh(), glass, {2, 0, 10});
+    render();
+    const std::vector<uint8_t> unprepared = frame.rgba();
+
+    GlTextureCache preparedTextures;
+    scene = std::make_unique<GlSceneRenderer>(preparedTextures);
+    for (const MaterialPtr& m : {sky, wall, glass}) scene->prepare(*m);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(preparedTextures.size(), 3u);
+    render();
+    EXPECT_EQ(frame.rgba(), unprepared);
 }
 
 TEST_F(GlSceneRendererTest, NothingIsDrawnWithoutACamera) {

@@ -419,15 +419,15 @@ SceneBuild buildGameSceneInSteps(World& world, bool autopilot, bool debugOverlay
     co_yield 0.6f;
     // The title page fills the scene's first frame: decoded and uploaded in a step of its own.
     if (game.start_4) world.renderer().prepare(game.start_4);
-    co_yield 0.7f;
+    co_yield 0.63f;
     buildFramework(world, debugOverlay);
     // The consent settings open from a gear on the title screen.
     VorlaneConsent::buildSettingsScreen(
         world, [&world](std::string_view name) { return generatedPicture(world, name); },
         [target = ref(game)] { return target && target->phase() == GamePhase::Title; });
-    co_yield 0.65f;
+    co_yield 0.66f;
     SceneBuild menus = buildMenuObjects(world, game, {0, world.buildIndexOf("applist")});
-    while (menus.step()) co_yield 0.65f + 0.15f * menus.progress();
+    while (menus.step()) co_yield 0.66f + 0.14f * menus.progress();
     co_yield 0.8f;
     pagePictures.keep();
 

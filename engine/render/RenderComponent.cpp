@@ -25,7 +25,11 @@ Bounds RenderComponent::worldBounds() const {
     const MeshPtr& mesh = drawnMesh();
     if (!mesh) return {object().position(), {}};
     if (drawsInWorldSpace()) return mesh->bounds;
-    const Mat4 m = object().localToWorld();
+    return worldBounds(mesh, object().localToWorld());
+}
+
+Bounds RenderComponent::worldBounds(const MeshPtr& mesh, const Mat4& m) const {
+    if (drawsInWorldSpace()) return mesh->bounds;
     const Bounds& local = mesh->bounds;
     BoundsCache& cache = bounds_;
     if (cache.valid && std::memcmp(&cache.localToWorld, &m, sizeof(m)) == 0 &&

@@ -19,7 +19,8 @@ class World;
 
 enum class Space { Self, World };
 
-class SceneObject {
+// Aligned to a cache line: the local transform and the flags below fill exactly the first.
+class alignas(64) SceneObject {
 public:
     SceneObject(World& world, std::string name);
     SceneObject(const SceneObject&) = delete;
@@ -101,16 +102,18 @@ private:
     // world transform changed since the last read.
     const WorldTransform& worldTransform() const;
 
+    // What the frame reads of every object (its flags, beside the local transform above) first,
+    // so that one cache line serves a component's update.
     World* world_;
-    std::string name_;
-    LifeTokenPtr token_ = std::make_shared<LifeToken>();
-    int scene_ = 0;
-    uint64_t serial_ = 0;  // creation order
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool staged_ = false;  // built by a background load that has not activated yet
+    int scene_ = 0;
     SceneObject* parent_ = nullptr;
+    std::string name_;
+    LifeTokenPtr token_ = std::make_shared<LifeToken>();
+    uint64_t serial_ = 0;  // creation order
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     mutable WorldTransform transform_;

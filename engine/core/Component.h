@@ -57,6 +57,9 @@ public:
     template <class T>
     T* as();
 
+    // Started, enabled, not destroyed and on an active object: update() is due.
+    bool updateDue() const;
+
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void onDisable() {}

@@ -11,6 +11,11 @@
 
 namespace vx {
 
+class Component;
+
+// Calls update() of the components list[begin, end), all of one concrete class.
+using UpdateRun = void (*)(const std::vector<Component*>& list, size_t begin, size_t end);
+
 // One address per type, compared instead of type_info (whose comparison can fall back to
 // comparing names).
 using TypeKey = const void*;
@@ -23,6 +28,10 @@ TypeKey typeKey() {
 
 class ComponentClass {
 public:
+    // Set for a class that overrides update(): the frame calls it for each stretch of its
+    // components that follow one another in the update order.
+    UpdateRun updateRun = nullptr;
+
     // Whether the class is a `type`, or nothing while nobody has asked.
     std::optional<bool> isA(TypeKey type) const {
         if (slots_.empty()) return std::nullopt;

@@ -96,7 +96,7 @@ public:
 
 private:
     friend class World;
-    void attach(std::unique_ptr<Component> c, TypeKey type);
+    void attach(std::unique_ptr<Component> c, TypeKey type, UpdateRun updateRun);
     void updateActiveInHierarchy();
     // The world transform, computed again only when this object's local values or a parent's
     // world transform changed since the last read.
@@ -119,13 +119,30 @@ private:
     mutable WorldTransform transform_;
 };
 
+inline bool Component::updateDue() const {
+    return started_ && enabled_ && !destroyed_ && object_->activeInHierarchy();
+}
+
+// Every component in the stretch is exactly a T (addComponent<T> made it), so naming T's own
+// update() makes the call direct, and a small update is inlined into the loop. Each is checked
+// just before its call: an earlier one may have switched it off.
+template <class T>
+void updateRunOf(const std::vector<Component*>& list, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+        auto* c = static_cast<T*>(list[i]);
+        if (c->updateDue()) c->T::update();
+    }
+}
+
 template <class T, class... Args>
 T& SceneObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
     c->hooks_ = hooksOf<T>();
-    attach(std::move(c), typeKey<T>());
+    UpdateRun run = nullptr;
+    if constexpr (hooksOf<T>() & kHookUpdate) run = &updateRunOf<T>;
+    attach(std::move(c), typeKey<T>(), run);
     return ref;
 }
 

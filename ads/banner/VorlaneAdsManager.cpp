@@ -307,20 +307,16 @@ void VorlaneAdsManager::onGui() {
     toggle({350, 861, 150, 60}, {350, 921, 150, 60}, "Activate ADX", "DEACTIVATE ADX", activateAdx, "Adx");
 }
 
-std::vector<BannerProvider*> VorlaneAdsManager::providers() const {
-    std::vector<BannerProvider*> all;
-    if (adxBannerScript) all.push_back(adxBannerScript.get());
-    if (adMobBannerAndroidScript) all.push_back(adMobBannerAndroidScript.get());
-    if (VorlaneBannerScript) all.push_back(VorlaneBannerScript.get());
-    if (VorlaneHouseAdScript) all.push_back(VorlaneHouseAdScript.get());
-    if (MicrosoftBannerScript) all.push_back(MicrosoftBannerScript.get());
-    return all;
+std::array<BannerProvider*, 5> VorlaneAdsManager::providers() const {
+    return {adxBannerScript.get(), adMobBannerAndroidScript.get(), VorlaneBannerScript.get(), VorlaneHouseAdScript.get(),
+            MicrosoftBannerScript.get()};
 }
 
 void VorlaneAdsManager::recordOnScreen() {
     const double now = world().time().timeAsDouble();
     for (BannerProvider* provider : providers()) {
-        const std::string name(provider->providerName());
+        if (!provider) continue;
+        const std::string_view name = provider->providerName();
         auto open = std::ranges::find_if(shown_, [&](const Shown& s) { return s.provider == name && !s.hidden; });
         const bool onScreen = provider->bannerOnScreen();
         const int serial = provider->bannerSerial();
@@ -329,7 +325,7 @@ void VorlaneAdsManager::recordOnScreen() {
             open->hidden = now;
             open = shown_.end();
         }
-        if (onScreen && open == shown_.end()) shown_.push_back({name, serial, now, std::nullopt});
+        if (onScreen && open == shown_.end()) shown_.push_back({std::string(name), serial, now, std::nullopt});
     }
 }
 

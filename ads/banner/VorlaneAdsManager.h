@@ -14,6 +14,7 @@
 // indicator raises it while it covers the screen and clears it when it goes away.
 //
 // The run summary's "banners" lists every time a provider's banner was on the screen.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -117,7 +118,8 @@ private:
     bool offline();
     void trace(std::string_view text);
     void recordOnScreen();
-    std::vector<BannerProvider*> providers() const;
+    // Every provider slot, empty ones as nullptr: read every frame, so kept off the heap.
+    std::array<BannerProvider*, 5> providers() const;
     float gameTime() const;
 
     Event<const SceneInfo&>::Connection sceneLoaded_;

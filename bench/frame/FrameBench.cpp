@@ -1,9 +1,11 @@
 // Frame cost of the engine core: 300 objects with a small update and 50 GUI calls per frame,
-// beside a plain loop over the same data, and heap allocations per steady frame (counted by
-// replacing the global operator new).
+// beside a plain loop over the same data that makes the same output (the bodies' positions
+// and the 50 label commands of the display list, field for field), and heap allocations per
+// steady frame (counted by replacing the global operator new).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "bench/frame/AllocationCounter.h"
@@ -80,22 +82,66 @@ void BM_DirectCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectCalls);
 
-// The same work without the engine: a vector of bodies and 50 label records.
+// What a label call records, written straight into a command: every field the renderer and
+// the tests read, with the values the default skin gives.
+void writeLabel(vx::GuiCommand& c, uint32_t order, vx::Rect rect, const vx::GuiSkin& skin, vx::Rect screen) {
+    const vx::GuiStyle& style = skin.label;
+    c.kind = vx::GuiCommandKind::Text;
+    c.depth = 0;
+    c.order = order;
+    c.rect = rect;
+    c.matrix = {};
+    c.clip = screen;
+    c.color = vx::Color::white() * style.textColor;
+    c.texture.reset();
+    c.uv = {0, 0, 1, 1};
+    c.text.assign("score");
+    c.fontSize = style.fontSize > 0 ? style.fontSize : skin.defaultFontSize;
+    c.alignment = style.alignment;
+    c.wordWrap = style.wordWrap;
+    c.alphaBlend = true;
+    c.source = "label";
+}
+
+void writeLabels(std::vector<vx::GuiCommand>& labels, const vx::GuiSkin& skin) {
+    for (int i = 0; i < 50; ++i)
+        writeLabel(labels[static_cast<size_t>(i)], static_cast<uint32_t>(i), {10.0f, 10.0f + static_cast<float>(i) * 12, 200, 12},
+                   skin, {0, 0, 540, 960});
+}
+
+bool sameCommand(const vx::GuiCommand& a, const vx::GuiCommand& b) {
+    return a.kind == b.kind && a.depth == b.depth && a.order == b.order && a.rect == b.rect && a.matrix == b.matrix &&
+           a.clip == b.clip && a.color == b.color && a.texture == b.texture && a.uv == b.uv && a.text == b.text &&
+           a.fontSize == b.fontSize && a.alignment == b.alignment && a.wordWrap == b.wordWrap &&
+           a.alphaBlend == b.alphaBlend && std::strcmp(a.source, b.source) == 0;
+}
+
+// The same work without the engine: a vector of bodies, their positions and the 50 label
+// commands. Before timing, its commands are checked against the engine frame's display list,
+// so both sides make the same output.
 void BM_PlainLoop(benchmark::State& state) {
+    const vx::GuiSkin skin;
     std::vector<Body> bodies(300);
     std::vector<vx::Vec3> positions(300);
     std::vector<vx::GuiCommand> labels(50);
+    {
+        auto world = makeWorld();
+        world->runFrames(1);
+        const vx::GuiDisplayList& engine = world->gui().displayList();
+        writeLabels(labels, skin);
+        bool same = engine.size() == labels.size();
+        for (size_t i = 0; same && i < labels.size(); ++i) same = sameCommand(engine[i], labels[i]);
+        if (!same) {
+            state.SkipWithError("the plain loop's label commands differ from the engine's display list");
+            return;
+        }
+    }
     for (auto _ : state) {
         for (size_t i = 0; i < bodies.size(); ++i) {
             step(bodies[i], 1.0f / 60);
             positions[i] = bodies[i].position;
         }
-        for (int i = 0; i < 50; ++i) {
-            vx::GuiCommand& c = labels[static_cast<size_t>(i)];
-            c.kind = vx::GuiCommandKind::Text;
-            c.rect = {10.0f, 10.0f + static_cast<float>(i) * 12, 200, 12};
-            c.text.assign("score");
-        }
+        writeLabels(labels, skin);
         benchmark::DoNotOptimize(positions.data());
         benchmark::DoNotOptimize(labels.data());
     }

@@ -1,14 +1,16 @@
 // Frame cost of the game scene at steady state with the autopilot playing: logic, physics, UI
 // and the GUI pass with the null renderer, and heap allocations: per frame over all frames,
-// the share of frames that allocate at all, and per steady frame (one that leaves the number
-// of scene objects as it was: the track and the pickups grow by instantiating new objects,
-// which allocate by nature).
+// the share of frames that allocate at all, and per steady frame, with the share of frames
+// that are steady. A steady frame makes no scene object, leaves their number as it was and has
+// no HTTP transfer running: the track and the pickups grow by instantiating new objects, and a
+// request's address, form, reply and error text are made for it, which allocate by nature.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
 #include "bench/frame/AllocationCounter.h"
 #include "engine/core/World.h"
+#include "engine/net/NetSystem.h"
 #include "engine/systems/StandardSystems.h"
 #include "scenes/GameScene.h"
 
@@ -30,16 +32,21 @@ std::unique_ptr<vx::World> makeGame() {
 
 void BM_GameFrame(benchmark::State& state) {
     auto world = makeGame();
+    const vx::HttpClient& http = world->system<vx::NetSystem>()->client();
     uint64_t frames = 0, allocations = 0, allocatingFrames = 0, steadyFrames = 0, steadyAllocations = 0;
     for (auto _ : state) {
         const size_t objects = world->objects().size();
+        // New objects go to the end of the list, so a frame that made any changes the last one.
+        const vx::SceneObject* newest = world->objects().back().get();
+        const bool transfersBefore = http.activeTransfers() > 0;
         const uint64_t before = allocationCount();
         world->frame();
         const uint64_t made = allocationCount() - before;
         ++frames;
         allocations += made;
         allocatingFrames += made > 0;
-        if (world->objects().size() == objects) {
+        if (world->objects().size() == objects && world->objects().back().get() == newest && !transfersBefore &&
+            http.activeTransfers() == 0) {
             ++steadyFrames;
             steadyAllocations += made;
         }
@@ -47,6 +54,7 @@ void BM_GameFrame(benchmark::State& state) {
     auto ratio = [](uint64_t a, uint64_t b) { return b ? static_cast<double>(a) / static_cast<double>(b) : 0.0; };
     state.counters["allocs_per_frame"] = ratio(allocations, frames);
     state.counters["allocating_frames"] = ratio(allocatingFrames, frames);
+    state.counters["steady_frames"] = ratio(steadyFrames, frames);
     state.counters["allocs_per_steady_frame"] = ratio(steadyAllocations, steadyFrames);
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000);

@@ -2,7 +2,8 @@
 # The game frame (autopilot, null renderer) of this build beside an older build of the same
 # benchmarks, run alternately in one session, and the engine frame beside the plain loop over
 # the same data in each build. Prints each round, then every ratio as min / median / max, and
-# this build's allocations (per frame, share of frames that allocate, per steady frame).
+# this build's allocations (per frame, share of frames that allocate, share of steady frames,
+# per steady frame).
 #
 # Usage: bench/game/compare.sh OLD_BUILD_DIR [NEW_BUILD_DIR]
 #   OLD_BUILD_DIR: a build of the older code, for example
@@ -68,6 +69,6 @@ def summary(label, values, digits=2):
 summary("game frame new / old (goal <= 0.5)", game)
 summary("engine frame / plain loop, new (goal <= 2)", engine_new)
 summary("engine frame / plain loop, old", engine_old)
-for key in ("allocs_per_frame", "allocating_frames", "allocs_per_steady_frame"):
+for key in ("allocs_per_frame", "allocating_frames", "steady_frames", "allocs_per_steady_frame"):
     summary(f"new game frame {key}", [b.get(key, float("nan")) for b in rows], 4)
 PY

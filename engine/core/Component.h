@@ -22,7 +22,8 @@ namespace vx {
 class SceneObject;
 class World;
 
-class Component {
+// Aligned to a cache line, so that the fields the frame reads of every component share one.
+class alignas(64) Component {
 public:
     Component() = default;
     Component(const Component&) = delete;
@@ -56,6 +57,9 @@ public:
     template <class T>
     T* as();
 
+    // Started, enabled, not destroyed and on an active object: update() is due.
+    bool updateDue() const;
+
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void onDisable() {}
@@ -81,18 +85,19 @@ private:
     friend class SceneObject;
     friend class World;
 
+    // What the frame reads of every component first, beside the virtual table's address.
     SceneObject* object_ = nullptr;
     World* world_ = nullptr;  // the object's world, kept here because every update asks for it
-    LifeTokenPtr token_ = std::make_shared<LifeToken>();
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+    uint8_t hooks_ = 0;    // which per-frame hooks the concrete class overrides (ComponentHooks.h)
     int guiDepth_ = 0;
     uint64_t serial_ = 0;  // creation order
-    uint8_t hooks_ = 0;    // which per-frame hooks the concrete class overrides (ComponentHooks.h)
     ComponentClass* class_ = nullptr;  // the world's record of the concrete class
+    LifeTokenPtr token_ = std::make_shared<LifeToken>();
     std::vector<std::pair<std::string, std::function<void(const MessageArg&)>>> handlers_;
 };
 

@@ -123,11 +123,12 @@ bool SceneObject::isChildOf(const SceneObject& ancestor) const {
     return false;
 }
 
-void SceneObject::attach(std::unique_ptr<Component> c, TypeKey type) {
+void SceneObject::attach(std::unique_ptr<Component> c, TypeKey type, UpdateRun updateRun) {
     Component& ref = *c;
     ref.object_ = this;
     ref.world_ = world_;
     ref.class_ = &world_->componentClass(type);
+    ref.class_->updateRun = updateRun;
     components_.push_back(std::move(c));
     world_->registerComponent(ref);
 }

@@ -19,7 +19,8 @@ class World;
 
 enum class Space { Self, World };
 
-class SceneObject {
+// Aligned to a cache line: the local transform and the flags below fill exactly the first.
+class alignas(64) SceneObject {
 public:
     SceneObject(World& world, std::string name);
     SceneObject(const SceneObject&) = delete;
@@ -95,26 +96,43 @@ public:
 
 private:
     friend class World;
-    void attach(std::unique_ptr<Component> c, TypeKey type);
+    void attach(std::unique_ptr<Component> c, TypeKey type, UpdateRun updateRun);
     void updateActiveInHierarchy();
     // The world transform, computed again only when this object's local values or a parent's
     // world transform changed since the last read.
     const WorldTransform& worldTransform() const;
 
+    // What the frame reads of every object (its flags, beside the local transform above) first,
+    // so that one cache line serves a component's update.
     World* world_;
-    std::string name_;
-    LifeTokenPtr token_ = std::make_shared<LifeToken>();
-    int scene_ = 0;
-    uint64_t serial_ = 0;  // creation order
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool staged_ = false;  // built by a background load that has not activated yet
+    int scene_ = 0;
     SceneObject* parent_ = nullptr;
+    std::string name_;
+    LifeTokenPtr token_ = std::make_shared<LifeToken>();
+    uint64_t serial_ = 0;  // creation order
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     mutable WorldTransform transform_;
 };
+
+inline bool Component::updateDue() const {
+    return started_ && enabled_ && !destroyed_ && object_->activeInHierarchy();
+}
+
+// Every component in the stretch is exactly a T (addComponent<T> made it), so naming T's own
+// update() makes the call direct, and a small update is inlined into the loop. Each is checked
+// just before its call: an earlier one may have switched it off.
+template <class T>
+void updateRunOf(const std::vector<Component*>& list, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+        auto* c = static_cast<T*>(list[i]);
+        if (c->updateDue()) c->T::update();
+    }
+}
 
 template <class T, class... Args>
 T& SceneObject::addComponent(Args&&... args) {
@@ -122,7 +140,9 @@ T& SceneObject::addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
     c->hooks_ = hooksOf<T>();
-    attach(std::move(c), typeKey<T>());
+    UpdateRun run = nullptr;
+    if constexpr (hooksOf<T>() & kHookUpdate) run = &updateRunOf<T>;
+    attach(std::move(c), typeKey<T>(), run);
     return ref;
 }
 

@@ -282,10 +282,15 @@ void World::runStartsAndUpdates() {
         if (c->hooks_ & kHookStart) c->start();
     }
     if (startedAny) std::erase_if(pendingStart_, [](const Component* c) { return c->started_; });
-    size_t n = updaters_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = updaters_[i];
-        if (c->started_ && runnable(c, c->object_)) c->update();
+    // In creation order, a stretch of components of one class at a time, through the class's
+    // own loop; the list may grow meanwhile, so it is indexed afresh.
+    const size_t n = updaters_.size();
+    for (size_t i = 0; i < n;) {
+        const ComponentClass* cls = updaters_[i]->class_;
+        size_t end = i + 1;
+        while (end < n && updaters_[end]->class_ == cls) ++end;
+        cls->updateRun(updaters_, i, end);
+        i = end;
     }
 }
 

@@ -40,6 +40,13 @@ void Mesh::setUv(std::span<const Vec2> uv) { assign(uv_, uv); markChanged(); }
 void Mesh::setUv2(std::span<const Vec2> uv) { assign(uv2_, uv); markChanged(); }
 void Mesh::setColors(std::span<const Color> c) { assign(colors_, c); markChanged(); }
 
+void Mesh::reserve(size_t vertices, size_t indices) {
+    vertices_.reserve(vertices);
+    uv_.reserve(vertices);
+    colors_.reserve(vertices);
+    subMeshes_.front().reserve(indices);
+}
+
 void Mesh::setSubMeshCount(int count) {
     subMeshes_.resize(static_cast<size_t>(std::max(1, count)));
     markChanged();

@@ -53,6 +53,9 @@ public:
     void setUv2(std::span<const Vec2> uv);
     void setColors(std::span<const Color> c);
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
+    // Room for this many positions, uvs and colours and indices of the first sub-mesh, for a
+    // mesh refilled every frame up to a known size (particles): the refills then allocate nothing.
+    void reserve(size_t vertices, size_t indices);
 
     // Sub-meshes: index triples into the vertex arrays. A new mesh has one empty sub-mesh.
     int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }

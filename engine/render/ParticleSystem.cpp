@@ -28,6 +28,20 @@ void ParticleSystem::update() { simulate(world().time().deltaTime()); }
 void ParticleSystem::play() {
     if (!playing_) cycleTime_ = 0;
     playing_ = true;
+    reserveToCap();
+}
+
+// Room for the cap in the particle store, the quads and the mesh, made when the system first
+// plays (for a pooled effect, in the frame that makes it) rather than by its first particles.
+void ParticleSystem::reserveToCap() {
+    const auto cap = static_cast<size_t>(std::max(maxParticles, 0));
+    if (particles_.capacity() >= cap) return;
+    particles_.reserve(cap);
+    quadVertices_.reserve(4 * cap);
+    quadUv_.reserve(4 * cap);
+    quadColors_.reserve(4 * cap);
+    quadIndices_.reserve(6 * cap);
+    billboards_->reserve(4 * cap, 6 * cap);
 }
 
 void ParticleSystem::stop() {
@@ -89,8 +103,7 @@ void ParticleSystem::spawn() {
     p.lifetime = std::max(startLifetime, 1e-3f);
     p.size = startSize;
     p.color = startColor;
-    // Effects keep their cap low: one allocation up to it instead of a doubling series.
-    if (particles_.size() == particles_.capacity()) particles_.reserve(static_cast<size_t>(maxParticles));
+    reserveToCap();  // a cap raised since the system began to play
     particles_.push_back(p);
 }
 

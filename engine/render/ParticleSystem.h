@@ -64,6 +64,7 @@ public:
 private:
     float nextRandom();
     void spawn();
+    void reserveToCap();
 
     std::vector<Particle> particles_;
     MeshPtr billboards_;

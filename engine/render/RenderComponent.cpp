@@ -1,6 +1,7 @@
 #include "engine/render/RenderComponent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/SceneObject.h"
@@ -25,17 +26,24 @@ Bounds RenderComponent::worldBounds() const {
     const MeshPtr& mesh = drawnMesh();
     if (!mesh) return {object().position(), {}};
     if (drawsInWorldSpace()) return mesh->bounds;
-    const Mat4 m = object().localToWorld();
+    return worldBounds(mesh, object().localToWorld());
+}
+
+Bounds RenderComponent::worldBounds(const MeshPtr& mesh, const Mat4& m) const {
+    if (drawsInWorldSpace()) return mesh->bounds;
     const Bounds& local = mesh->bounds;
     BoundsCache& cache = bounds_;
     if (cache.valid && std::memcmp(&cache.localToWorld, &m, sizeof(m)) == 0 &&
         std::memcmp(&cache.local, &local, sizeof(local)) == 0)
         return cache.world;
-    Bounds out{m.transformPoint(local.center), {}};
-    for (int corner = 0; corner < 8; ++corner) {
-        Vec3 sign{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f};
-        out.encapsulate(m.transformPoint(local.center + scale(local.extents, sign)));
-    }
+    // The box around the turned box, without its eight corners: the centre moves with the
+    // matrix, and each half-extent sums the local ones along the row's absolute entries (exact
+    // for the affine matrices of the hierarchy).
+    const Vec3 e = local.extents;
+    auto extent = [&](int row) {
+        return std::fabs(m.at(row, 0)) * e.x + std::fabs(m.at(row, 1)) * e.y + std::fabs(m.at(row, 2)) * e.z;
+    };
+    const Bounds out{m.transformPoint(local.center), {extent(0), extent(1), extent(2)}};
     cache = {m, local, out, true};
     return out;
 }

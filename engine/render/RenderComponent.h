@@ -35,6 +35,8 @@ public:
 
     // The drawn mesh's bounds in world space (empty bounds at the object without a mesh).
     Bounds worldBounds() const;
+    // The same for a caller that has the drawn mesh (not null) and the object's matrix at hand.
+    Bounds worldBounds(const MeshPtr& mesh, const Mat4& localToWorld) const;
 
 private:
     // The last world bounds, with the matrix and local bounds they came from (compared bit for

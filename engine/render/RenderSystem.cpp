@@ -136,7 +136,7 @@ void RenderSystem::addEntries(const RenderComponent& r, Vec3 cameraPosition, con
     const MeshPtr& mesh = r.drawnMesh();
     if (!mesh || mesh->vertexCount() == 0 || r.materials.empty()) return;
     const Mat4 matrix = r.drawsInWorldSpace() ? Mat4::identity() : r.object().localToWorld();
-    const Bounds world = r.worldBounds();
+    const Bounds world = r.worldBounds(mesh, matrix);
     if (view.outside(world.center, world.extents.length())) return;
     // The background (the sky) stands behind everything at any distance.
     const bool beyondReach = distanceTo(world, cameraPosition) > drawDistance;

@@ -18,6 +18,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/task/TaskFrameCache.h"
+
 namespace vx {
 
 class TaskScheduler;
@@ -34,6 +36,8 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        static void* operator new(std::size_t size) { return taskFrames::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { taskFrames::release(frame, size); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

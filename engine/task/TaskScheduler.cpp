@@ -34,7 +34,13 @@ TaskId TaskScheduler::start(Task task, const void* owner) { return start(std::mo
 
 TaskId TaskScheduler::start(Task task, const void* owner, TaskId parent) {
     if (!task.valid()) return 0;
-    auto state = std::make_unique<TaskState>();
+    std::unique_ptr<TaskState> state;
+    if (spare_.empty()) {
+        state = std::make_unique<TaskState>();
+    } else {
+        state = std::move(spare_.back());
+        spare_.pop_back();
+    }
     state->id = nextId_++;
     state->owner = owner;
     state->parent = parent;
@@ -142,11 +148,22 @@ void TaskScheduler::resumeEndOfFrame() {
 }
 
 void TaskScheduler::collect() {
-    std::erase_if(tasks_, [](const std::unique_ptr<TaskState>& s) {
-        if (!s->finished) return false;
-        s->handle.destroy();
-        return true;
-    });
+    // Destroying a frame runs the destructors of its locals, which may start or stop tasks:
+    // those are kept (or left for the next collection), and the list is indexed afresh.
+    ++depth_;
+    size_t kept = 0;
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        if (tasks_[i]->finished) {
+            tasks_[i]->handle.destroy();
+            *tasks_[i] = TaskState{};  // lets go of the predicate's captures now
+            spare_.push_back(std::move(tasks_[i]));
+            continue;
+        }
+        if (kept != i) tasks_[kept] = std::move(tasks_[i]);
+        ++kept;
+    }
+    tasks_.resize(kept);
+    --depth_;
 }
 
 }  // namespace vx

@@ -69,6 +69,8 @@ private:
     void collect();
 
     std::vector<std::unique_ptr<TaskState>> tasks_;
+    // States of ended tasks, reused by the next ones: no more of them than ever ran at once.
+    std::vector<std::unique_ptr<TaskState>> spare_;
     TaskClock clock_;
     TaskFailureHandler onFailure_;
     TaskId nextId_ = 1;

@@ -26,10 +26,16 @@ Rect toPixels(Rect units, float scale) {
 void UiTree::build(World& world) {
     nodes_.clear();
     canvases_.clear();
-    for (const auto& o : world.objects()) {
-        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-        Canvas* canvas = o->getComponent<Canvas>();
-        if (canvas && canvas->enabled() && canvas->isRootCanvas()) canvases_.push_back(canvas);
+    // The world's list of canvases is in object order, so an object's first live canvas (the
+    // one getComponent<Canvas>() gives) is the first met for it.
+    const SceneObject* previous = nullptr;
+    for (Component* c : world.componentsOfType<Canvas>()) {
+        SceneObject& o = c->object();
+        if (c->isDestroyed() || &o == previous) continue;
+        previous = &o;
+        if (o.isDestroyed() || !o.activeInHierarchy()) continue;
+        Canvas* canvas = c->as<Canvas>();
+        if (canvas->enabled() && canvas->isRootCanvas()) canvases_.push_back(canvas);
     }
     // Insertion sort: stable (creation order breaks ties) and, unlike std::stable_sort, it
     // needs no buffer, so a steady frame does not allocate; there are only a few canvases.

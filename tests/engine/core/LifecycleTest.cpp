@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "tests/engine/core/Recorder.h"
 #include "tests/support/TestWorld.h"
 
@@ -19,6 +23,19 @@ public:
         }
     }
     Journal& journal;
+};
+
+// Does what it is told to in its update.
+class Acting : public Component {
+public:
+    Acting(Journal& j, std::string id) : journal(j), id(std::move(id)) {}
+    void update() override {
+        journal.add(id, "update");
+        if (act) std::exchange(act, nullptr)();
+    }
+    Journal& journal;
+    std::string id;
+    std::function<void()> act;
 };
 
 TEST(Lifecycle, FrameOrderWithinOneFrame) {
@@ -105,6 +122,36 @@ TEST(Lifecycle, UpdatesRunInCreationOrder) {
     w.runFrames(1);
     EXPECT_LT(j.indexOf("1.update"), j.indexOf("2.update"));
     EXPECT_LT(j.indexOf("2.update"), j.indexOf("3.update"));
+}
+
+// Components of one class that follow one another are updated in one loop: one switched off by
+// an earlier update of the frame is passed over however it went (disabled, deactivated,
+// destroyed), and one made during the updates has its first update in the next frame.
+TEST(Lifecycle, AnUpdateThatSwitchesOthersOffOrMakesOneActsAtOnce) {
+    Journal j;
+    TestWorld w;
+    auto& a = w->createObject("a").addComponent<Acting>(j, "a");
+    auto& b = w->createObject("b").addComponent<Acting>(j, "b");
+    auto& c = w->createObject("c").addComponent<Acting>(j, "c");
+    auto& d = w->createObject("d").addComponent<Acting>(j, "d");
+    w->createObject("e").addComponent<Recorder>(j, "e");
+    auto& f = w->createObject("f").addComponent<Acting>(j, "f");
+    w.runFrames(1);
+    a.act = [&] {
+        b.setEnabled(false);
+        w->createObject("made").addComponent<Acting>(j, "made");
+    };
+    c.act = [&] {
+        d.object().setActive(false);
+        w->destroy(&f);
+    };
+    j.lines.clear();
+    w.runFrames(1);
+    for (const char* ran : {"a.update", "c.update", "e.update"}) EXPECT_EQ(j.count(ran), 1) << ran;
+    for (const char* skipped : {"b.update", "d.update", "f.update", "made.update"}) EXPECT_EQ(j.count(skipped), 0) << skipped;
+    w.runFrames(1);
+    EXPECT_EQ(j.count("made.update"), 1);
+    EXPECT_EQ(j.count("a.update"), 2);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/task/TaskFrameCache.h"
 #include "engine/task/TaskScheduler.h"
 #include "engine/time/Time.h"
 #include "tests/support/TestWorld.h"
@@ -206,6 +207,31 @@ TEST(Tasks, StopWithObjectDestroyOrDeactivationButNotComponentDisable) {
         EXPECT_EQ(ticks > before, c.keepsRunning) << c.what;
         EXPECT_EQ(w->tasks().runningCount() == 1, c.keepsRunning) << c.what;
     }
+}
+
+// Ended tasks leave their frames to the next tasks of the same size, and no more than a bounded
+// number of them: a burst of tasks does not keep its memory for ever.
+TEST(Tasks, EndedTasksFramesAreReusedWithinABound) {
+    TestWorld w;
+    auto oneFrame = [](Runner& self) -> Task {
+        co_await nextFrame();
+        self.stage = 1;
+    };
+    const size_t before = taskFrames::kept();
+    std::vector<Runner*> burst;
+    for (int i = 0; i < 200; ++i) burst.push_back(&spawnRunner(w, oneFrame));
+    w.runFrames(3);
+    for (const Runner* r : burst) ASSERT_EQ(r->stage, 1);
+    const size_t afterBurst = taskFrames::kept();
+    EXPECT_GT(afterBurst, before);
+    EXPECT_LE(afterBurst, before + 64);
+
+    auto& next = spawnRunner(w, oneFrame);
+    w.runFrames(1);  // started: its frame is one of those kept
+    EXPECT_EQ(taskFrames::kept(), afterBurst - 1);
+    w.runFrames(2);
+    EXPECT_EQ(next.stage, 1);
+    EXPECT_EQ(taskFrames::kept(), afterBurst);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ public:
 
     // Where native views sit (touch pixels, y upwards); touches beginning there from the next
     // frame on are theirs.
-    void setNativeRegions(std::vector<Rect> regions) { nativeRegions_ = std::move(regions); }
+    void setNativeRegions(const std::vector<Rect>& regions) { nativeRegions_.assign(regions.begin(), regions.end()); }
     const std::vector<Touch>& nativeTouches() const { return nativeTouches_; }
 
     // What components read.

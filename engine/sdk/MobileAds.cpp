@@ -122,8 +122,9 @@ void MobileAds::drawBanners(World& world, Renderer& renderer) {
     std::shared_ptr<BannerView> clicked;
     if (!covering()) {
         bannerGui_.beginComponent(0);
-        for (const std::shared_ptr<BannerView>& view : bannerViews()) {
-            if (!view->onScreen()) continue;
+        for (const std::weak_ptr<BannerView>& weak : banners_) {
+            std::shared_ptr<BannerView> view = weak.lock();
+            if (!view || !view->onScreen()) continue;
             const Rect r = view->rect();
             bannerGui_.color = Color::black();
             bannerGui_.box(bannerStrip(r));
@@ -233,19 +234,20 @@ Rect MobileAds::bannerStrip(Rect view) const {
 
 void MobileAds::claimTouches() {
     const float height = static_cast<float>(world_.platform().screenHeight);
-    std::vector<Rect> regions;
+    touchRegions_.clear();
     if (overlay_) {
         // Square, so that the screen turning under the advertisement leaves no edge uncovered.
         const float side = std::max(height, static_cast<float>(world_.platform().screenWidth));
-        regions.push_back({0, 0, side, side});
+        touchRegions_.push_back({0, 0, side, side});
     } else if (!covering()) {
-        for (const std::shared_ptr<BannerView>& view : bannerViews()) {
-            if (!view->onScreen()) continue;
+        for (const std::weak_ptr<BannerView>& weak : banners_) {
+            const std::shared_ptr<BannerView> view = weak.lock();
+            if (!view || !view->onScreen()) continue;
             const Rect strip = bannerStrip(view->rect());
-            regions.push_back({strip.x, height - strip.yMax(), strip.width, strip.height});
+            touchRegions_.push_back({strip.x, height - strip.yMax(), strip.width, strip.height});
         }
     }
-    world_.input().setNativeRegions(std::move(regions));
+    world_.input().setNativeRegions(touchRegions_);
 }
 
 void MobileAds::applyDue() {

@@ -147,6 +147,7 @@ private:
     bool inFrame_ = false;        // between beforeUpdate and afterFrame
     Gui gui_;
     Gui bannerGui_;
+    std::vector<Rect> touchRegions_;  // claimTouches' list, kept so a frame allocates nothing
     TexturePtr disc_;
 };
 

@@ -34,6 +34,7 @@ World::World(WorldConfig config)
       tasks_(std::make_unique<TaskScheduler>()),
       clock_(config.clock ? std::move(config.clock) : std::make_unique<FixedStepClock>()),
       renderer_(config.renderer ? std::move(config.renderer) : std::make_unique<NullRenderer>()),
+      keptAppSink_(std::make_unique<NullRenderer>()),
       loadBudget_(config.sceneLoadBudget) {
     log_->setEcho(config.echoLog);
     gui_->setLog(log_.get());
@@ -254,13 +255,21 @@ void World::frame() {
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedUpdate(*this);  // 5
 
-    // 6. Render.
+    // 6. Render. A suspended app looks as it did when it was suspended: its picture is drawn
+    // once and kept, and its passes still run (their layout and hit areas stay current) but
+    // draw into the sink.
     renderer_->beginFrame(platform_->screenWidth, platform_->screenHeight, clearColor);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->renderScene(*this, *renderer_);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->renderUi(*this, *renderer_);
+    const bool kept = suspended_ && renderer_->drawBackdrop();
+    Renderer& app = kept ? *keptAppSink_ : *renderer_;
+    if (kept) app.beginFrame(platform_->screenWidth, platform_->screenHeight, clearColor);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->renderScene(*this, app);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->renderUi(*this, app);
     runGuiPass();
-    renderer_->drawGui(gui_->displayList());
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->renderOverGui(*this, *renderer_);
+    app.drawGui(gui_->displayList());
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->renderOverGui(*this, app);
+    if (!suspended_) renderer_->releaseBackdrop();
+    else if (!kept) renderer_->holdBackdrop();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->renderOverApp(*this, *renderer_);
     renderer_->endFrame();
 
     if (!suspended_) tasks_->resumeEndOfFrame();  // 7

@@ -113,6 +113,8 @@ public:
     // The frame.
     void frame();
     void runFrames(int n) { for (int i = 0; i < n; ++i) frame(); }
+    // A suspended world updates nothing; the renderer keeps its picture and draws only the
+    // systems' renderOverApp() over it.
     bool suspended() const { return suspended_; }
     void setSuspended(bool s) { suspended_ = s; }
     Color clearColor{0.05f, 0.05f, 0.08f, 1};
@@ -181,6 +183,8 @@ private:
     std::unique_ptr<TaskScheduler> tasks_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Renderer> renderer_;
+    // Takes the app's drawing while the renderer shows the app's kept picture instead.
+    std::unique_ptr<Renderer> keptAppSink_;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Resources> resources_;

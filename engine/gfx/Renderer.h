@@ -29,6 +29,14 @@ public:
     // The last finished frame as a texture (bottom row first); false when the backend draws nothing.
     virtual bool readPixels(Texture& out) = 0;
 
+    // A picture that does not change, drawn once and shown again: holdBackdrop() keeps what this
+    // frame has drawn so far; drawBackdrop(), right after beginFrame(), draws the kept picture
+    // and says whether it could (one is kept, of this frame's size); releaseBackdrop() frees it.
+    // Backends that draw nothing keep nothing.
+    virtual void holdBackdrop() {}
+    virtual bool drawBackdrop() { return false; }
+    virtual void releaseBackdrop() {}
+
     // What drawScene() submitted since the last beginFrame() (backends that count it).
     const RenderStats& frameStats() const { return frameStats_; }
 

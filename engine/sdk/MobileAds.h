@@ -6,7 +6,7 @@
 //
 // Frame points: loads move on and due events are delivered in beforeUpdate (step 1, after the
 // platform's pause events); shown banner views and then the full-screen overlay draw and take
-// taps in renderOverGui, over the game's GUI and the canvases over it (no banner is drawn while
+// taps in renderOverApp, over the game's GUI and the canvases over it (no banner is drawn while
 // the overlay covers the app); a show or a resume takes effect in afterFrame, so the app pauses
 // and resumes between frames.
 //
@@ -101,7 +101,7 @@ public:
     void beforeUpdate(World&) override;
     // Banner views and the full-screen advertisement are the device's own views: they lie over
     // everything the app draws, the GUI and the canvases over it included.
-    void renderOverGui(World& world, Renderer& renderer) override {
+    void renderOverApp(World& world, Renderer& renderer) override {
         drawBanners(world, renderer);
         drawFullScreen(world, renderer);
     }

@@ -17,7 +17,7 @@ void GlFrameTarget::release() {
 }
 
 void GlFrameTarget::bind(int width, int height) {
-    if (framebuffer_ && width == width_ && height == height_) {
+    if (holds(width, height)) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         return;
     }

@@ -15,9 +15,11 @@ public:
     // Makes it width x height (keeping it when the size is unchanged) and binds it for drawing.
     void bind(int width, int height);
     GLuint framebuffer() const { return framebuffer_; }
+    // True when it is made and width x height.
+    bool holds(int width, int height) const { return framebuffer_ && width == width_ && height == height_; }
+    void release();
 
 private:
-    void release();
 
     GLuint framebuffer_ = 0, colour_ = 0, depthStencil_ = 0;
     int width_ = 0, height_ = 0;

@@ -58,6 +58,9 @@ struct GlRenderer::Impl {
     void drawGui(const GuiDisplayList& list);
     void endFrame();
     bool readPixels(Texture& out);
+    void holdBackdrop() { copyFrame(target_, backdrop_); }
+    bool drawBackdrop();
+    void copyFrame(GlFrameTarget& from, GlFrameTarget& to);
     int outputWidth() const;
     int outputHeight() const;
 
@@ -87,6 +90,7 @@ struct GlRenderer::Impl {
     GLuint vao_ = 0, vbo_ = 0, white_ = 0;
     GlFrameTarget target_;
     GlFrameTarget scaled_;  // the frame at the output size, for readPixels()
+    GlFrameTarget backdrop_;  // see holdBackdrop()
     GlTextureCache textures_;
     GlSceneRenderer scene_{textures_};
     GlGlyphAtlas atlas_;
@@ -272,6 +276,22 @@ void GlRenderer::Impl::endFrame() {
     frameReady_ = true;
 }
 
+bool GlRenderer::Impl::drawBackdrop() {
+    if (!backdrop_.holds(width_, height_)) return false;
+    copyFrame(backdrop_, target_);
+    return true;
+}
+
+// Colour only, pixel for pixel: the GUI drawn over a kept picture needs no depth.
+void GlRenderer::Impl::copyFrame(GlFrameTarget& from, GlFrameTarget& to) {
+    to.bind(width_, height_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.framebuffer());
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
+}
+
 int GlRenderer::Impl::outputWidth() const {
     if (!context_.offscreen()) return context_.width();
     return outputWidth_ > 0 ? outputWidth_ : width_;
@@ -318,6 +338,9 @@ void GlRenderer::endFrame() { impl_->endFrame(); }
 void GlRenderer::prepare(const Material& material) { impl_->scene_.prepare(material); }
 void GlRenderer::prepare(const TexturePtr& texture) { impl_->textures_.get(texture); }
 bool GlRenderer::readPixels(Texture& out) { return impl_->readPixels(out); }
+void GlRenderer::holdBackdrop() { impl_->holdBackdrop(); }
+bool GlRenderer::drawBackdrop() { return impl_->drawBackdrop(); }
+void GlRenderer::releaseBackdrop() { impl_->backdrop_.release(); }
 size_t GlRenderer::cachedTextureCount() const { return impl_->textures_.size(); }
 
 void GlRenderer::setOutputSize(int width, int height) {

@@ -45,6 +45,9 @@ public:
     // The frame finished by the last endFrame() at the output size; false before the first
     // one and while drawing.
     bool readPixels(Texture& out) override;
+    void holdBackdrop() override;
+    bool drawBackdrop() override;
+    void releaseBackdrop() override;
 
     // Offscreen only: the size frames are shown at (0 x 0: each frame's own size).
     void setOutputSize(int width, int height);

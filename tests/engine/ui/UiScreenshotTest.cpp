@@ -105,5 +105,51 @@ TEST_F(UiScreenshot, ACanvasOverTheGuiIsDrawnInFrontOfItAndTheOthersBehind) {
     EXPECT_EQ(w->system<UiSystem>()->displayList().size(), 2u) << "both canvases' drawing, the one over the GUI last";
 }
 
+// A device's own view over the app: a blue square that moves 40 pixels right every frame.
+class MovingDeviceView : public WorldSystem {
+public:
+    float x = 0;
+    void renderOverApp(World&, Renderer& renderer) override {
+        list_.clear();
+        GuiCommand& c = list_.push();
+        c.kind = GuiCommandKind::Box;
+        c.rect = {x, 60, 40, 40};
+        c.color = {0, 0, 1, 1};
+        c.source = "device view";
+        renderer.drawGui(list_);
+        x += 40;
+    }
+
+private:
+    GuiDisplayList list_;
+};
+
+TEST_F(UiScreenshot, ASuspendedWorldShowsThePictureItWasSuspendedWithUnderTheDevicesViews) {
+    Canvas& canvas = makeCanvas(w, "Screen", 0);
+    UiImage& screen = makeBox(w, canvas.object(), "screen", {0, 0, 240, 160}).addComponent<UiImage>();
+    screen.color = {1, 0, 0, 1};
+    MovingDeviceView& view = w->addSystem(std::make_unique<MovingDeviceView>());
+    auto colourAt = [&](int x, int y) {
+        const Texture shot = screenshot();
+        return shot.getPixel(x, shot.height() - 1 - y);
+    };
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+
+    w.runFrames(1);
+    w->setSuspended(true);
+    w.runFrames(1);  // drawn as usual, and kept; the view at x 40
+    screen.color = green;
+    w.runFrames(1);  // the view at x 80
+    EXPECT_TRUE(near(colourAt(100, 80), blue)) << "the device's view draws every frame";
+    EXPECT_TRUE(near(colourAt(60, 80), red)) << "where the view was, the kept picture, without the view";
+    EXPECT_TRUE(near(colourAt(200, 20), red)) << "the canvas is laid out but its new colour is not drawn";
+
+    w->setSuspended(false);
+    w.runFrames(1);
+    EXPECT_TRUE(near(colourAt(200, 20), green)) << "awake again, the app draws";
+    EXPECT_TRUE(near(colourAt(140, 80), blue));
+    EXPECT_EQ(view.x, 160);
+}
+
 }  // namespace
 }  // namespace vx::test

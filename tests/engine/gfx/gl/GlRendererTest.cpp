@@ -201,6 +201,34 @@ TEST_F(GlRendererTest, ASmallerFrameIsShownScaledToTheOutput) {
     EXPECT_TRUE((edge.g > 0.0f && edge.g < 1.0f) || (next.g > 0.0f && next.g < 1.0f)) << edge.g << " " << next.g;
 }
 
+TEST_F(GlRendererTest, AKeptPictureStartsLaterFramesOfItsSizeOnly) {
+    EXPECT_FALSE(renderer->drawBackdrop()) << "nothing kept yet";
+    box({0, 0, kWidth / 2, kHeight}, kRed);
+    renderer->beginFrame(kWidth, kHeight, Color::white());
+    renderer->drawGui(list);
+    renderer->holdBackdrop();
+    renderer->endFrame();
+
+    list.clear();
+    box({kWidth - 20, 0, 20, 20}, kBlue);
+    renderer->beginFrame(kWidth, kHeight, Color::white());
+    ASSERT_TRUE(renderer->drawBackdrop());
+    renderer->drawGui(list);
+    renderer->endFrame();
+    ASSERT_TRUE(renderer->readPixels(shot));
+    EXPECT_EQ(at(10, kHeight / 2), kRed) << "the kept picture";
+    EXPECT_EQ(at(kWidth * 3 / 4, kHeight / 2), Color::white());
+    EXPECT_EQ(at(kWidth - 10, 10), kBlue) << "drawn over it";
+
+    renderer->beginFrame(kWidth / 2, kHeight / 2, Color::white());
+    EXPECT_FALSE(renderer->drawBackdrop()) << "a frame of another size";
+    renderer->endFrame();
+    renderer->releaseBackdrop();
+    renderer->beginFrame(kWidth, kHeight, Color::white());
+    EXPECT_FALSE(renderer->drawBackdrop()) << "released";
+    renderer->endFrame();
+}
+
 TEST_F(GlRendererTest, NoPixelsBeforeTheFirstFrame) {
     Texture out;
     EXPECT_FALSE(renderer->readPixels(out));

@@ -45,20 +45,40 @@ void main() {
 
 bool isUnclipped(const Rect& clip) { return clip == Rect{}; }
 
+// An unblended quad writes every pixel it covers, whatever its colours' alpha: one over the
+// whole frame hides all that was drawn before it.
+bool coversFrame(const GuiCommand& command, int width, int height) {
+    if (command.kind == GuiCommandKind::Text || command.alphaBlend) return false;
+    const Rect& clip = command.clip;
+    const bool clipped = clip.x > 0 || clip.y > 0 || clip.xMax() < static_cast<float>(width) ||
+                         clip.yMax() < static_cast<float>(height);
+    if (!isUnclipped(clip) && clipped) return false;
+    const Rect& r = command.rect;
+    const Vec2 tl = command.matrix.apply({r.x, r.y});
+    const Vec2 tr = command.matrix.apply({r.xMax(), r.y});
+    const Vec2 bl = command.matrix.apply({r.x, r.yMax()});
+    const Vec2 br = command.matrix.apply({r.xMax(), r.yMax()});
+    const bool upright = tl.y == tr.y && bl.y == br.y && tl.x == bl.x && tr.x == br.x;
+    return upright && std::min(tl.x, tr.x) <= 0 && std::max(tl.x, tr.x) >= static_cast<float>(width) &&
+           std::min(tl.y, bl.y) <= 0 && std::max(tl.y, bl.y) >= static_cast<float>(height);
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
     Impl(GlContext& context, TextEngine& text);
     ~Impl();
     void beginFrame(int width, int height, Color clearColor);
-    RenderStats drawScene(const SceneDrawList& list) {
-        target_.bind(width_, height_);
-        return scene_.draw(list, width_, height_);
-    }
+    // A scene waits for what is drawn next: a GUI list that covers the whole frame hides it.
+    void drawScene(const SceneDrawList& list) { scenes_.push_back(&list); }
+    void drawWaitingScenes();
     void drawGui(const GuiDisplayList& list);
     void endFrame();
     bool readPixels(Texture& out);
-    void holdBackdrop() { copyFrame(target_, backdrop_); }
+    void holdBackdrop() {
+        drawWaitingScenes();
+        copyFrame(target_, backdrop_);
+    }
     bool drawBackdrop();
     void copyFrame(GlFrameTarget& from, GlFrameTarget& to);
     int outputWidth() const;
@@ -91,6 +111,8 @@ struct GlRenderer::Impl {
     GlFrameTarget target_;
     GlFrameTarget scaled_;  // the frame at the output size, for readPixels()
     GlFrameTarget backdrop_;  // see holdBackdrop()
+    std::vector<const SceneDrawList*> scenes_;  // given this frame and not drawn yet
+    RenderStats stats_;  // this frame's, of the scenes drawn
     GlTextureCache textures_;
     GlSceneRenderer scene_{textures_};
     GlGlyphAtlas atlas_;
@@ -128,6 +150,8 @@ void GlRenderer::Impl::beginFrame(int width, int height, Color clearColor) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     frameReady_ = false;
+    scenes_.clear();
+    stats_ = {};
     target_.bind(width_, height_);
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
@@ -137,7 +161,25 @@ void GlRenderer::Impl::beginFrame(int width, int height, Color clearColor) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
+void GlRenderer::Impl::drawWaitingScenes() {
+    for (const SceneDrawList* scene : scenes_) {
+        target_.bind(width_, height_);
+        stats_ += scene_.draw(*scene, width_, height_);
+    }
+    scenes_.clear();
+}
+
 void GlRenderer::Impl::drawGui(const GuiDisplayList& list) {
+    if (list.empty()) return;
+    list.sortedForDrawing(sorted_);
+    size_t first = sorted_.size();
+    while (first > 0 && !coversFrame(*sorted_[first - 1], width_, height_)) --first;
+    if (first > 0) {
+        scenes_.clear();
+        --first;
+    } else {
+        drawWaitingScenes();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
@@ -156,8 +198,7 @@ void GlRenderer::Impl::drawGui(const GuiDisplayList& list) {
     state_.sw = -1;
     vertices_.clear();
 
-    list.sortedForDrawing(sorted_);
-    for (const GuiCommand* command : sorted_) drawCommand(*command);
+    for (size_t i = first; i < sorted_.size(); ++i) drawCommand(*sorted_[i]);
     flush();
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -261,6 +302,7 @@ void GlRenderer::Impl::flush() {
 }
 
 void GlRenderer::Impl::endFrame() {
+    drawWaitingScenes();
     if (context_.offscreen()) {
         // Nothing swaps offscreen: without a wait here the driver queues frame after frame of
         // commands (and their memory) and runs them all at the next call that has to wait, so
@@ -332,13 +374,22 @@ void GlRenderer::beginFrame(int width, int height, Color clearColor) {
     impl_->beginFrame(width, height, clearColor);
 }
 
-void GlRenderer::drawScene(const SceneDrawList& list) { frameStats_ += impl_->drawScene(list); }
-void GlRenderer::drawGui(const GuiDisplayList& list) { impl_->drawGui(list); }
-void GlRenderer::endFrame() { impl_->endFrame(); }
+void GlRenderer::drawScene(const SceneDrawList& list) { impl_->drawScene(list); }
+void GlRenderer::drawGui(const GuiDisplayList& list) {
+    impl_->drawGui(list);
+    frameStats_ = impl_->stats_;
+}
+void GlRenderer::endFrame() {
+    impl_->endFrame();
+    frameStats_ = impl_->stats_;
+}
 void GlRenderer::prepare(const Material& material) { impl_->scene_.prepare(material); }
 void GlRenderer::prepare(const TexturePtr& texture) { impl_->textures_.get(texture); }
 bool GlRenderer::readPixels(Texture& out) { return impl_->readPixels(out); }
-void GlRenderer::holdBackdrop() { impl_->holdBackdrop(); }
+void GlRenderer::holdBackdrop() {
+    impl_->holdBackdrop();
+    frameStats_ = impl_->stats_;
+}
 bool GlRenderer::drawBackdrop() { return impl_->drawBackdrop(); }
 void GlRenderer::releaseBackdrop() { impl_->backdrop_.release(); }
 size_t GlRenderer::cachedTextureCount() const { return impl_->textures_.size(); }

@@ -18,6 +18,10 @@
 // one is given; textures show their uv rectangle (v upwards, as Texture stores rows) stretched
 // over rect, so the GUI's scale modes arrive as rect + uv; text is laid out by the TextEngine
 // inside rect with the command's alignment, word wrap, font size and colour.
+//
+// A 3D scene is drawn when the next non-empty GUI list comes, or at endFrame(); a GUI list with
+// an unblended quad over the whole frame (an opaque full-screen page) hides it, and the commands
+// under that quad: they are not drawn at all, and frameStats() counts only what was.
 #include <cstddef>
 #include <memory>
 

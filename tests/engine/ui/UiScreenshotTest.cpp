@@ -5,8 +5,10 @@
 #include "engine/gfx/gl/GlContext.h"
 #include "engine/gfx/gl/GlRenderer.h"
 #include "engine/gui/Gui.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/text/TextEngine.h"
 #include "engine/ui/UiText.h"
+#include "tests/engine/render/SceneHelpers.h"
 #include "tests/engine/ui/UiTestScene.h"
 
 namespace vx::test {
@@ -149,6 +151,54 @@ TEST_F(UiScreenshot, ASuspendedWorldShowsThePictureItWasSuspendedWithUnderTheDev
     EXPECT_TRUE(near(colourAt(200, 20), green)) << "awake again, the app draws";
     EXPECT_TRUE(near(colourAt(140, 80), blue));
     EXPECT_EQ(view.x, 160);
+}
+
+// A page drawn by the GUI over the 3D scene, as a title screen is, and a small red box on it.
+class PageOverTheScene : public Component {
+public:
+    TexturePtr page;
+    Rect where{0, 0, 240, 160};
+    bool blended = false;
+    void onGui() override {
+        Gui& gui = world().gui();
+        gui.drawTexture(where, page, ScaleMode::StretchToFill, blended);
+        GuiStyle style = gui.skin.box;
+        style.backgroundColor = {1, 0, 0, 1};
+        gui.box({10, 120, 20, 20}, "", style);
+    }
+};
+
+TEST_F(UiScreenshot, ASceneUnderAnOpaquePageOverTheWholeFrameIsNotDrawn) {
+    RenderSystem::of(w.world());
+    addMainCamera(w.world());
+    addMeshObject(w.world(), "cube", cubeMesh(), std::make_shared<Material>(ShaderKind::Lit, "lit"), {0, 0, 6});
+    auto page = std::make_shared<Texture>(4, 4);
+    page->fill({0, 1, 0, 1});
+    PageOverTheScene& over = w->createObject("title").addComponent<PageOverTheScene>();
+    over.page = page;
+
+    struct Case {
+        const char* what;
+        Rect where;
+        bool blended;
+        int sceneDrawCalls;
+    };
+    for (const Case& c : {Case{"opaque over the whole frame", {0, 0, 240, 160}, false, 0},
+                          Case{"blended over the whole frame", {0, 0, 240, 160}, true, 1},
+                          Case{"opaque over part of the frame", {0, 0, 240, 60}, false, 1}}) {
+        over.where = c.where;
+        over.blended = c.blended;
+        w.runFrames(1);
+        EXPECT_EQ(w->renderer().frameStats().drawCalls, c.sceneDrawCalls) << c.what;
+        const Texture shot = screenshot();
+        auto at = [&](int x, int y) { return shot.getPixel(x, shot.height() - 1 - y); };
+        EXPECT_TRUE(near(at(60, 20), {0, 1, 0, 1})) << c.what << ": the page";
+        EXPECT_TRUE(near(at(20, 130), {1, 0, 0, 1})) << c.what << ": what is drawn over it";
+        if (c.sceneDrawCalls == 0) continue;
+        if (c.blended) continue;
+        const Color cube = at(120, 80);
+        EXPECT_FALSE(near(cube, {0, 1, 0, 1}) || near(cube, w->clearColor)) << c.what << ": the cube below the page";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The framebuffer every frame is drawn into: RGBA8 colour plus depth and stencil for the 3D
 // passes. Drawing off the window's own buffer keeps the last frame readable after a swap.
+// Copies of a frame take the colour alone.
 #include <epoxy/gl.h>
 
 namespace vx {
@@ -8,6 +9,8 @@ namespace vx {
 class GlFrameTarget {
 public:
     GlFrameTarget() = default;
+    // Without depth and stencil: for a picture that is only copied.
+    explicit GlFrameTarget(bool depthStencil) : withDepthStencil_(depthStencil) {}
     ~GlFrameTarget();
     GlFrameTarget(const GlFrameTarget&) = delete;
     GlFrameTarget& operator=(const GlFrameTarget&) = delete;
@@ -21,6 +24,7 @@ public:
 
 private:
 
+    bool withDepthStencil_ = true;
     GLuint framebuffer_ = 0, colour_ = 0, depthStencil_ = 0;
     int width_ = 0, height_ = 0;
 };

@@ -109,8 +109,8 @@ struct GlRenderer::Impl {
     GLint viewSizeUniform_ = -1, alphaOnlyUniform_ = -1;
     GLuint vao_ = 0, vbo_ = 0, white_ = 0;
     GlFrameTarget target_;
-    GlFrameTarget scaled_;  // the frame at the output size, for readPixels()
-    GlFrameTarget backdrop_;  // see holdBackdrop()
+    GlFrameTarget scaled_{false};  // the frame at the output size, for readPixels()
+    GlFrameTarget backdrop_{false};  // see holdBackdrop()
     std::vector<const SceneDrawList*> scenes_;  // given this frame and not drawn yet
     RenderStats stats_;  // this frame's, of the scenes drawn
     GlTextureCache textures_;

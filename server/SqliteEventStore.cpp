@@ -1,5 +1,6 @@
 #include "server/SqliteEventStore.h"
 
+#include "server/BatchThread.h"
 #include "server/FieldsJson.h"
 #include "server/Utf8.h"
 
@@ -209,6 +210,7 @@ bool SqliteEventStore::flush() {
 }
 
 void SqliteEventStore::writerLoop() {
+    markAsBatchThread();
     Batch batch;
     for (;;) {
         {

@@ -1,5 +1,7 @@
 #include "server/FormFields.h"
 
+#include <algorithm>
+
 namespace vx::server {
 
 int hexDigit(char c) {
@@ -9,34 +11,33 @@ int hexDigit(char c) {
     return -1;
 }
 
-// Text between escapes is copied in runs; only "%" and "+" are looked at one by one.
+// Text between escapes is copied in runs; only "%" and "+" are looked at one by one. The scan
+// is a plain loop: `find_first_of` would search the two specials once per byte of the text.
 std::string percentDecode(std::string_view text, bool plusIsSpace) {
     std::string out;
     out.reserve(text.size());
-    const std::string_view special = plusIsSpace ? std::string_view("%+") : std::string_view("%");
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t at = text.find_first_of(special, i);
-        if (at == std::string_view::npos) {
-            out.append(text, i, text.size() - i);
-            break;
-        }
-        out.append(text, i, at - i);
+    const auto special = [plusIsSpace](char c) { return c == '%' || (plusIsSpace && c == '+'); };
+    std::size_t run = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (!special(text[at])) continue;
+        out.append(text, run, at - run);
         if (text[at] == '+') {
             out += ' ';
-            i = at + 1;
         } else if (at + 2 < text.size() && hexDigit(text[at + 1]) >= 0 && hexDigit(text[at + 2]) >= 0) {
             out += static_cast<char>(hexDigit(text[at + 1]) * 16 + hexDigit(text[at + 2]));
-            i = at + 3;
+            at += 2;
         } else {
             out += '%';
-            i = at + 1;
         }
+        run = at + 1;
     }
+    out.append(text, run, text.size() - run);
     return out;
 }
 
 FormFields parseForm(std::string_view body) {
     FormFields fields;
+    fields.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '&')) + 1);
     while (!body.empty()) {
         const std::size_t amp = body.find('&');
         const std::string_view piece = body.substr(0, amp);

@@ -1,10 +1,13 @@
 #include "server/SqliteEventStore.h"
 
+#include "server/BatchThread.h"
 #include "server/FieldsJson.h"
 #include "server/Utf8.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -23,11 +26,20 @@ constexpr const char* kSchema =
     " fields TEXT NOT NULL);"
     "CREATE INDEX IF NOT EXISTS events_endpoint ON events(endpoint);";
 
-constexpr const char* kInsert =
-    "INSERT INTO events(time_ms, endpoint, query, app_id, fields) VALUES(?1, ?2, ?3, ?4, ?5)";
+// Multi-row inserts of 1, 2, 4 ... 128 rows: a batch of n rows takes about log2(n) statements.
+constexpr std::size_t kInsertSizes = 8;
 
 // What one queued event costs beyond its text.
 constexpr std::size_t kEventOverhead = 128;
+
+// A text buffer kept between batches up to this capacity, so a burst does not hold memory on.
+constexpr std::size_t kKeptTextBytes = 1 << 20;
+
+std::string insertSql(std::size_t rows) {
+    std::string sql = "INSERT INTO events(time_ms, endpoint, query, app_id, fields) VALUES";
+    for (std::size_t row = 0; row < rows; ++row) sql += row == 0 ? "(?,?,?,?,?)" : ",(?,?,?,?,?)";
+    return sql;
+}
 
 void check(int rc, sqlite3* db, const char* what) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
@@ -62,7 +74,7 @@ std::string validText(std::string&& text) {
     return isValidUtf8(text) ? std::move(text) : validUtf8(text);
 }
 
-void bindText(sqlite3_stmt* statement, int index, const std::string& text) {
+void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
     sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
@@ -94,7 +106,7 @@ SqliteEventStore::SqliteEventStore(const std::filesystem::path& file, Options op
         exec(writer_, "PRAGMA journal_mode=WAL");
         exec(writer_, synchronous);
         exec(writer_, kSchema);
-        check(sqlite3_prepare_v3(writer_, kInsert, -1, SQLITE_PREPARE_PERSISTENT, &insert_, nullptr), writer_, kInsert);
+        prepareStatements();
         checkpoints = openDatabase(file);
         exec(checkpoints, synchronous);
         checkpointer_ = std::make_unique<WalCheckpointer>(std::exchange(checkpoints, nullptr), options_.checkpoints);
@@ -104,7 +116,7 @@ SqliteEventStore::SqliteEventStore(const std::filesystem::path& file, Options op
     } catch (...) {
         checkpointer_.reset();
         sqlite3_close(checkpoints);
-        sqlite3_finalize(insert_);
+        finalizeStatements();
         sqlite3_close(writer_);
         throw;
     }
@@ -119,9 +131,29 @@ SqliteEventStore::~SqliteEventStore() {
     queued_.notify_all();
     writerThread_.join();
     checkpointer_.reset();
-    sqlite3_finalize(insert_);
+    finalizeStatements();
     sqlite3_close(reader_);
     sqlite3_close(writer_);
+}
+
+void SqliteEventStore::prepareStatements() {
+    const auto prepare = [&](const std::string& sql) {
+        sqlite3_stmt* statement = nullptr;
+        check(sqlite3_prepare_v3(writer_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr), writer_,
+              sql.c_str());
+        return statement;
+    };
+    begin_ = prepare("BEGIN");
+    commit_ = prepare("COMMIT");
+    for (std::size_t k = 0; k < kInsertSizes; ++k) inserts_.push_back(prepare(insertSql(std::size_t{1} << k)));
+}
+
+void SqliteEventStore::finalizeStatements() {
+    sqlite3_finalize(begin_);
+    sqlite3_finalize(commit_);
+    for (sqlite3_stmt* insert : inserts_) sqlite3_finalize(insert);
+    begin_ = commit_ = nullptr;
+    inserts_.clear();
 }
 
 int SqliteEventStore::onCommitted(void* checkpointer, sqlite3*, const char*, int frames) {
@@ -142,17 +174,27 @@ SqliteEventStore::Row SqliteEventStore::rowOf(Event&& event) {
 }
 
 bool SqliteEventStore::append(Event event, Committed committed) {
-    Row row = rowOf(std::move(event));
-    const std::size_t bytes = kEventOverhead + row.endpoint.size() + row.query.size() + row.appId.size() + row.fields.size();
+    const Row row = rowOf(std::move(event));
+    const std::string_view texts[] = {row.endpoint, row.query, row.appId, row.fields};
+    std::size_t bytes = kEventOverhead;
+    for (const std::string_view text : texts) bytes += text.size();
     bool wake = false;
     {
         std::lock_guard lock(queueMutex_);
         if (queuedBytes_ + bytes > options_.queueBytes && queuedBytes_ > 0) return false;
-        queue_.push_back(Queued{std::move(row), std::move(committed), bytes});
+        Queued& queued = queue_.events.emplace_back();
+        queued.timeMs = row.timeMs;
+        queued.begin = queue_.text.size();
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            queue_.text += texts[i];
+            queued.lengths[i] = texts[i].size();
+        }
+        queued.committed = std::move(committed);
+        queued.bytes = bytes;
         queuedBytes_ += bytes;
         ++appendedCount_;
         // The writer sleeps only on an empty queue.
-        wake = queue_.size() == 1;
+        wake = queue_.events.size() == 1;
     }
     if (wake) queued_.notify_one();
     return true;
@@ -168,29 +210,32 @@ bool SqliteEventStore::flush() {
 }
 
 void SqliteEventStore::writerLoop() {
-    std::vector<Queued> batch;
+    markAsBatchThread();
+    Batch batch;
     for (;;) {
         {
             std::unique_lock lock(queueMutex_);
-            queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;  // stopping, and everything is written
+            queued_.wait(lock, [&] { return stopping_ || !queue_.events.empty(); });
+            if (queue_.events.empty()) return;  // stopping, and everything is written
         }
         checkpointer_->beforeTransaction();
         {
             // Everything queued becomes one transaction; the swap keeps the lock short, so
             // appending never waits for storage.
             std::lock_guard lock(queueMutex_);
-            batch.swap(queue_);
+            std::swap(batch, queue_);
         }
         const bool ok = writeBatch(batch);
         std::size_t bytes = 0;
-        for (Queued& queued : batch) {
+        for (Queued& queued : batch.events) {
             bytes += queued.bytes;
             tellCommitted(queued.committed, ok);
         }
-        const std::size_t written = batch.size();
+        const std::size_t written = batch.events.size();
         // Released before `flush` can return: what a listener holds must not outlive it there.
-        batch.clear();
+        batch.events.clear();
+        if (batch.text.capacity() > kKeptTextBytes) batch.text = std::string();
+        batch.text.clear();
         {
             std::lock_guard lock(queueMutex_);
             queuedBytes_ -= bytes;
@@ -201,25 +246,41 @@ void SqliteEventStore::writerLoop() {
     }
 }
 
-void SqliteEventStore::insert(const Row& row) {
-    sqlite3_bind_int64(insert_, 1, row.timeMs);
-    bindText(insert_, 2, row.endpoint);
-    bindText(insert_, 3, row.query);
-    bindText(insert_, 4, row.appId);
-    bindText(insert_, 5, row.fields);
-    const int rc = sqlite3_step(insert_);
-    sqlite3_reset(insert_);
-    check(rc, writer_, "insert event");
+void SqliteEventStore::run(sqlite3_stmt* statement, const char* what) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    check(rc, writer_, what);
 }
 
-bool SqliteEventStore::writeBatch(const std::vector<Queued>& batch) {
+void SqliteEventStore::insertRows(const Batch& batch, std::size_t first, std::size_t count) {
+    sqlite3_stmt* insert = inserts_[static_cast<std::size_t>(std::countr_zero(count))];
+    int index = 1;
+    for (std::size_t i = first; i < first + count; ++i) {
+        const Queued& queued = batch.events[i];
+        sqlite3_bind_int64(insert, index++, queued.timeMs);
+        std::size_t at = queued.begin;
+        for (const std::size_t length : queued.lengths) {
+            bindText(insert, index++, std::string_view(batch.text).substr(at, length));
+            at += length;
+        }
+    }
+    run(insert, "insert events");
+}
+
+bool SqliteEventStore::writeBatch(const Batch& batch) {
     try {
-        exec(writer_, "BEGIN");
-        for (const Queued& queued : batch) insert(queued.row);
-        exec(writer_, "COMMIT");
+        run(begin_, "begin");
+        constexpr std::size_t kLargest = std::size_t{1} << (kInsertSizes - 1);
+        for (std::size_t first = 0; first < batch.events.size();) {
+            const std::size_t count = std::min(kLargest, std::bit_floor(batch.events.size() - first));
+            insertRows(batch, first, count);
+            first += count;
+        }
+        run(commit_, "commit");
         return true;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "vorlane-server: event store: %s (%zu events not stored)\n", error.what(), batch.size());
+        std::fprintf(stderr, "vorlane-server: event store: %s (%zu events not stored)\n", error.what(),
+                     batch.events.size());
         sqlite3_exec(writer_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }

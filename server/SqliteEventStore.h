@@ -2,7 +2,9 @@
 // The event store on SQLite: WAL mode, one writer thread fed by a bounded queue. Group commit:
 // whatever queued while the previous transaction was being written becomes the next
 // transaction, so each event waits at most about two commits and a busy server still writes
-// few, large transactions. The insert is prepared once and binds parameters only. Checkpoints
+// few, large transactions. A transaction's rows go in by multi-row inserts of a few sizes, each
+// prepared once, so the writer binds parameters and runs few statements. Queued events keep
+// their text in one buffer that the writer takes whole, so it frees nothing per event. Checkpoints
 // run on a thread of their own (`WalCheckpointer`), so a commit never waits for the disk to
 // flush. Readers use their own connection, which WAL lets run beside the writer.
 #include "server/EventStore.h"
@@ -14,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -54,22 +57,35 @@ private:
         std::string appId;
         std::string fields;
     };
+    // A queued event: its texts lie one after another in its batch's `text` from `begin`.
     struct Queued {
-        Row row;
+        std::int64_t timeMs = 0;
+        std::size_t begin = 0;
+        std::size_t lengths[4] = {};  // endpoint, query, app id, fields
         Committed committed;
         std::size_t bytes = 0;
+    };
+    struct Batch {
+        std::string text;
+        std::vector<Queued> events;
     };
 
     static Row rowOf(Event&& event);
 
     static int onCommitted(void* checkpointer, sqlite3* db, const char* name, int frames);
+    void prepareStatements();
+    void finalizeStatements();
     void writerLoop();
-    bool writeBatch(const std::vector<Queued>& batch);
-    void insert(const Row& row);
+    bool writeBatch(const Batch& batch);
+    void insertRows(const Batch& batch, std::size_t first, std::size_t count);
+    void run(sqlite3_stmt* statement, const char* what);
 
     Options options_;
     sqlite3* writer_ = nullptr;
-    sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    // inserts_[k] inserts 2^k rows.
+    std::vector<sqlite3_stmt*> inserts_;
     std::unique_ptr<WalCheckpointer> checkpointer_;
     sqlite3* reader_ = nullptr;
     std::mutex readerMutex_;
@@ -77,7 +93,7 @@ private:
     std::mutex queueMutex_;
     std::condition_variable queued_;
     std::condition_variable written_;
-    std::vector<Queued> queue_;
+    Batch queue_;
     std::size_t queuedBytes_ = 0;  // queued and being written
     std::uint64_t appendedCount_ = 0;
     std::uint64_t writtenCount_ = 0;

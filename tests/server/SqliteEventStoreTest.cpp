@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace vx::server {
 namespace {
@@ -74,6 +76,98 @@ TEST(SqliteEventStoreTest, CheckpointsBoundTheLogAndKeepEveryEvent) {
     const std::vector<Event> events = reopened.events("/a");
     ASSERT_EQ(events.size(), static_cast<std::size_t>(kEvents));
     for (int i = 0; i < kEvents; ++i) ASSERT_EQ(events[static_cast<std::size_t>(i)].fields.at(0).second, std::to_string(i));
+}
+
+// Another connection that holds the write lock while events queue up, so that the writer, once
+// the lock is gone, takes them as one large batch (inserted by statements of several sizes).
+class WriteLock {
+public:
+    explicit WriteLock(const std::filesystem::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        exec("BEGIN IMMEDIATE");
+    }
+    ~WriteLock() { sqlite3_close(db_); }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    void exec(const char* sql) { EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// Appends `count` events numbered by their query, each noting whether it was stored.
+std::vector<int> appendNumbered(SqliteEventStore& store, int count, std::vector<int>& reported) {
+    reported.assign(static_cast<std::size_t>(count), -1);
+    std::vector<int> refused;
+    for (int i = 0; i < count; ++i) {
+        Event event = eventAt("/n", {{"i", std::to_string(i)}});
+        event.query = std::to_string(i);
+        if (!store.append(std::move(event), [&reported, i](bool stored) { reported[static_cast<std::size_t>(i)] = stored; })) {
+            refused.push_back(i);
+        }
+    }
+    return refused;
+}
+
+std::vector<std::string> storedQueries(SqliteEventStore& store) {
+    std::vector<std::string> queries;
+    for (const Event& event : store.events("/n")) queries.push_back(event.query);
+    return queries;
+}
+
+TEST(SqliteEventStoreTest, ALargeBatchStoresEveryEventInOrder) {
+    vx::test::TempDir dir;
+    const auto file = dir.path() / "events.sqlite";
+    SqliteEventStore store(file);
+    constexpr int kEvents = 1000;  // beyond the largest insert statement, with a remainder of every size
+    std::vector<int> reported;
+    {
+        WriteLock lock(file);
+        ASSERT_TRUE(appendNumbered(store, kEvents, reported).empty());
+        lock.exec("COMMIT");
+    }
+    ASSERT_TRUE(store.flush());
+    std::vector<std::string> expected;
+    for (int i = 0; i < kEvents; ++i) expected.push_back(std::to_string(i));
+    EXPECT_EQ(storedQueries(store), expected);
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), 1), kEvents);
+    const std::vector<Event> events = store.events("/n");
+    EXPECT_EQ(events.at(517).fields, (FormFields{{"i", "517"}}));
+    EXPECT_EQ(store.count(), kEvents);
+}
+
+// A row that cannot be inserted fails its whole transaction: every event of it is reported as
+// not stored, and exactly the events reported as stored are in the database.
+TEST(SqliteEventStoreTest, AFailedInsertReportsItsWholeBatchAsNotStored) {
+    vx::test::TempDir dir;
+    const auto file = dir.path() / "events.sqlite";
+    SqliteEventStore store(file);
+    constexpr int kEvents = 300;
+    std::vector<int> reported;
+    {
+        WriteLock lock(file);
+        lock.exec("CREATE TRIGGER refuse BEFORE INSERT ON events WHEN NEW.query = '150'"
+                  " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        ASSERT_TRUE(appendNumbered(store, kEvents, reported).empty());
+        lock.exec("COMMIT");
+    }
+    EXPECT_FALSE(store.flush());
+    ASSERT_EQ(reported.at(150), 0);
+    std::vector<std::string> expected;
+    for (int i = 0; i < kEvents; ++i) {
+        ASSERT_NE(reported[static_cast<std::size_t>(i)], -1) << i;
+        if (reported[static_cast<std::size_t>(i)] == 1) expected.push_back(std::to_string(i));
+    }
+    EXPECT_EQ(storedQueries(store), expected);
+    // The failed events are one run around the refused one: its batch, nothing else.
+    const auto firstFailed = std::find(reported.begin(), reported.end(), 0);
+    const auto lastFailed = std::find(reported.rbegin(), reported.rend(), 0).base();
+    EXPECT_TRUE(std::all_of(firstFailed, lastFailed, [](int stored) { return stored == 0; }));
+    EXPECT_GT(lastFailed - firstFailed, 1) << "the events queued behind the lock form one batch";
+    // The store goes on: a later event is stored.
+    appendNumbered(store, 1, reported);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(reported.at(0), 1);
 }
 
 TEST(SqliteEventStoreTest, InvalidUtf8IsStoredNotDropped) {

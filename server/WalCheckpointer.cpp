@@ -67,7 +67,10 @@ void WalCheckpointer::run() {
         int copied = 0;
         const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
         if (rc != SQLITE_OK) {
-            std::fprintf(stderr, "vorlane-server: event store: checkpoint failed: %s\n", sqlite3_errmsg(db_));
+            // Busy is the writer restarting the log at that moment: nothing failed, the next
+            // pass copies what this one would have.
+            if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
+                std::fprintf(stderr, "vorlane-server: event store: checkpoint failed: %s\n", sqlite3_errmsg(db_));
             // Tried again once the log has grown by another step, not at once.
             copied = frames;
         }

@@ -1,5 +1,7 @@
 #include "server/AppContent.h"
 
+#include <algorithm>
+
 namespace vx::server {
 
 using nlohmann::json;
@@ -13,12 +15,19 @@ AppContent::AppContent(const AppContent& base, const json& patch) : defaults_(ba
         const json* current = base.find(name);
         json member = current ? *current : json();
         member.merge_patch(value);  // a null patch leaves null: removed
-        own_[name] = std::move(member);
+        const auto own = std::ranges::find(own_, name, &std::pair<std::string, json>::first);
+        if (own != own_.end()) {
+            own->second = std::move(member);
+        } else {
+            own_.emplace_back(name, std::move(member));
+        }
     }
 }
 
 const json* AppContent::find(std::string_view name) const {
-    if (const auto own = own_.find(name); own != own_.end()) return own->is_null() ? nullptr : &*own;
+    for (const auto& [ownName, member] : own_) {
+        if (ownName == name) return member.is_null() ? nullptr : &member;
+    }
     const auto shared = defaults_->find(name);
     return shared != defaults_->end() ? &*shared : nullptr;
 }

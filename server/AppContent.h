@@ -6,7 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vx::server {
 
@@ -28,9 +31,10 @@ public:
 
 private:
     std::shared_ptr<const nlohmann::json> defaults_;
-    // The members the app's files changed, merged; null for a member they removed (a merged
-    // member is never null, merge patch removes those).
-    nlohmann::json own_ = nlohmann::json::object();
+    // The members the app's file changed, merged; null for a member it removed (a merged member
+    // is never null, merge patch removes those). A short flat list, so looking a name up touches
+    // one block of memory rather than the nodes of a tree.
+    std::vector<std::pair<std::string, nlohmann::json>> own_;
 };
 
 }  // namespace vx::server

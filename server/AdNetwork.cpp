@@ -15,14 +15,13 @@ using nlohmann::json;
 // Pictures are files of the content's pictures folder, served below any platform root.
 constexpr std::string_view kPictureRoot = "/android/ad/";
 
-const json* unitSettings(const json& content, const std::string& unit) {
-    const auto network = content.find("adnetwork");
-    if (network == content.end() || !network->is_object()) return nullptr;
-    if (const auto units = network->find("units"); units != network->end() && units->is_object()) {
+const json* unitSettings(const AppContent& content, const std::string& unit) {
+    const json& network = content.section("adnetwork");
+    if (const auto units = network.find("units"); units != network.end() && units->is_object()) {
         if (const auto found = units->find(unit); found != units->end() && found->is_object()) return &*found;
     }
-    const auto fallback = network->find("default_unit");
-    return fallback != network->end() && fallback->is_object() ? &*fallback : nullptr;
+    const auto fallback = network.find("default_unit");
+    return fallback != network.end() && fallback->is_object() ? &*fallback : nullptr;
 }
 
 std::string textOf(const json& settings, const char* name, std::string_view fallback = {}) {
@@ -59,7 +58,7 @@ bool adLoadFills(double fillRate, std::int64_t load) {
     return filledUpTo(load) > filledUpTo(load - 1);
 }
 
-std::optional<Reply> adNetworkReply(std::string_view path, const FormFields& fields, const json& content,
+std::optional<Reply> adNetworkReply(std::string_view path, const FormFields& fields, const AppContent& content,
                                     std::string_view baseUrl) {
     if (path != kAdNetworkLoadPath) return std::nullopt;
     const std::string unit = fieldValue(fields, "ad_unit").value_or("");

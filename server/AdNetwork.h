@@ -13,10 +13,9 @@
 // unit's load number in the app run, from 1), "orientation" ("portrait" or "landscape"),
 // "child_directed" ("true"/"false" when the request sets the tag), "test_device" (repeated), and
 // every request extra as "extra:" + key. The router logs all of them like any POST.
+#include "server/AppContent.h"
 #include "server/FormFields.h"
 #include "server/Reply.h"
-
-#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -27,7 +26,7 @@ namespace vx::server {
 inline constexpr std::string_view kAdNetworkLoadPath = "/adnetwork/load";
 
 // The reply to an ad load, or nothing when `path` is not the ad network's.
-std::optional<Reply> adNetworkReply(std::string_view path, const FormFields& fields, const nlohmann::json& content,
+std::optional<Reply> adNetworkReply(std::string_view path, const FormFields& fields, const AppContent& content,
                                     std::string_view baseUrl);
 
 // Whether the n-th load (from 1) of a unit is filled: of the first n loads, ceil(n * rate) are,

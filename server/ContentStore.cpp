@@ -77,7 +77,7 @@ bool ContentStore::due(const SteadyTime& checkedAt, bool loaded, SteadyTime now)
     return !loaded || now >= checkedAt + recheck_;
 }
 
-std::shared_ptr<const nlohmann::json> ContentStore::forApp(std::string_view appId) {
+std::shared_ptr<const AppContent> ContentStore::forApp(std::string_view appId) {
     const SteadyTime now = clock_->now();
     std::uint64_t version = 0;
     if (!isPlainAppId(appId) || appId == kDefaultApp) return defaultContent(now, version);
@@ -91,13 +91,13 @@ std::shared_ptr<const nlohmann::json> ContentStore::forApp(std::string_view appI
     return defaultContent(now, version);
 }
 
-std::shared_ptr<const nlohmann::json> ContentStore::defaultContent(SteadyTime now, std::uint64_t& version) {
+std::shared_ptr<const AppContent> ContentStore::defaultContent(SteadyTime now, std::uint64_t& version) {
     std::lock_guard lock(defaultMutex_);
     if (due(default_.checkedAt, default_.content != nullptr, now)) {
         const std::string file = appFile(kDefaultApp);
         const Stamp stamp = stampOf(file);
         if (!default_.content || !stamp.sameFile(default_.stamp) || stamp.recent) {
-            auto content = std::make_shared<const nlohmann::json>(readJson(file));
+            auto content = std::make_shared<const AppContent>(readJson(file));
             if (!default_.content || *content != *default_.content) {
                 default_.content = std::move(content);
                 ++defaultVersion_;
@@ -111,7 +111,7 @@ std::shared_ptr<const nlohmann::json> ContentStore::defaultContent(SteadyTime no
 }
 
 // Called with the entry's shard locked.
-std::shared_ptr<const nlohmann::json> ContentStore::appContent(Entry& entry, std::string_view appId, SteadyTime now) {
+std::shared_ptr<const AppContent> ContentStore::appContent(Entry& entry, std::string_view appId, SteadyTime now) {
     if (!due(entry.checkedAt, entry.content != nullptr, now)) return entry.content;
     std::uint64_t version = 0;
     const auto defaults = defaultContent(now, version);
@@ -122,9 +122,7 @@ std::shared_ptr<const nlohmann::json> ContentStore::appContent(Entry& entry, std
         entry.checkedAt = now;
         return entry.content;
     }
-    nlohmann::json merged = *defaults;
-    merged.merge_patch(readJson(file));
-    auto content = std::make_shared<const nlohmann::json>(std::move(merged));
+    auto content = std::make_shared<const AppContent>(*defaults, readJson(file));
     if (!entry.content) {
         // Past the cache's size an app is served from its files without being kept.
         if (cached_.load(std::memory_order_relaxed) >= cacheLimit_) return content;

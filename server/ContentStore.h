@@ -4,13 +4,13 @@
 // content (faults included) while the server runs; files are looked at again at most once per
 // `recheck` (0: at every request). Which app ids have a file comes from a listing of "apps/",
 // itself refreshed when the folder changes, so an id without a file costs no file access and no
-// cache entry: made-up ids cannot evict anything. The merged content of up to `cacheLimit` apps
-// is kept parsed; past that an app's content is read at each of its requests (it slows only
-// those apps, never the cached ones). Thread-safe.
+// cache entry: made-up ids cannot evict anything. The content of up to `cacheLimit` apps is kept
+// parsed, each holding only the sections its file changes (see AppContent); past that an app's
+// content is read at each of its requests (it slows only those apps, never the cached ones).
+// Thread-safe.
+#include "server/AppContent.h"
 #include "server/Clock.h"
 #include "server/PicturePath.h"
-
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <atomic>
@@ -36,7 +36,7 @@ public:
 
     // The app's content: its own file merged over the default (JSON merge patch), or the default
     // alone when the app has no file or its id is not a plain name (letters, digits, ".", "_", "-").
-    std::shared_ptr<const nlohmann::json> forApp(std::string_view appId);
+    std::shared_ptr<const AppContent> forApp(std::string_view appId);
 
     std::optional<std::filesystem::path> picture(std::string_view relativePath) const;
 
@@ -60,7 +60,7 @@ private:
         Stamp stamp;
         std::uint64_t defaultVersion = 0;
         SteadyTime checkedAt;
-        std::shared_ptr<const nlohmann::json> content;  // null until first asked for
+        std::shared_ptr<const AppContent> content;  // null until first asked for
     };
     struct Hash {
         using is_transparent = void;
@@ -76,8 +76,8 @@ private:
     static nlohmann::json readJson(const std::string& file);
     std::string appFile(std::string_view appId) const;
     bool due(const SteadyTime& checkedAt, bool loaded, SteadyTime now) const;
-    std::shared_ptr<const nlohmann::json> defaultContent(SteadyTime now, std::uint64_t& version);
-    std::shared_ptr<const nlohmann::json> appContent(Entry& entry, std::string_view appId, SteadyTime now);
+    std::shared_ptr<const AppContent> defaultContent(SteadyTime now, std::uint64_t& version);
+    std::shared_ptr<const AppContent> appContent(Entry& entry, std::string_view appId, SteadyTime now);
     void refreshIndex(SteadyTime now);
     Shard& shardOf(std::string_view appId) { return shards_[Hash{}(appId) % kShards]; }
 

@@ -9,18 +9,16 @@ using nlohmann::json;
 
 constexpr std::string_view kSectionSign = "\xC2\xA7";
 
-const json& section(const json& content, std::string_view name) {
-    static const json kEmpty = json::object();
-    const auto found = content.find(name);
-    return found != content.end() && found->is_object() ? *found : kEmpty;
+// A string or an integer as text; anything else (or nothing) is the fallback.
+std::string textOf(const json* value, std::string_view fallback = "") {
+    if (value && value->is_string()) return value->get<std::string>();
+    if (value && value->is_number_integer()) return std::to_string(value->get<std::int64_t>());
+    return std::string(fallback);
 }
 
 std::string text(const json& object, std::string_view name, std::string_view fallback = "") {
     const auto found = object.find(name);
-    if (found == object.end()) return std::string(fallback);
-    if (found->is_string()) return found->get<std::string>();
-    if (found->is_number_integer()) return std::to_string(found->get<std::int64_t>());
-    return std::string(fallback);
+    return textOf(found == object.end() ? nullptr : &*found, fallback);
 }
 
 std::vector<std::string> textList(const json& object, std::string_view name) {
@@ -52,7 +50,7 @@ std::string pictureUrl(const EndpointRequest& request, const std::string& relati
 }
 
 std::string orderReply(const EndpointRequest& request) {
-    const json& videoad = section(request.content, "videoad");
+    const json& videoad = request.content.section("videoad");
     std::vector<std::string> order;
     if (fieldValue(request.fields, "getPrioList")) {
         order = textList(videoad, "startup_order");
@@ -64,10 +62,9 @@ std::string orderReply(const EndpointRequest& request) {
 }
 
 std::string interstitialReply(const EndpointRequest& request) {
-    const auto pages = request.content.find("interstitial");
-    if (pages == request.content.end() || !pages->is_object()) return {};
-    const auto list = pages->find("pages");
-    if (list == pages->end() || !list->is_array() || list->empty()) return {};
+    const json& pages = request.content.section("interstitial");
+    const auto list = pages.find("pages");
+    if (list == pages.end() || !list->is_array() || list->empty()) return {};
     const json& page = (*list)[request.turn % list->size()];
     if (!page.is_object()) return {};
     std::string reply = text(page, "name");
@@ -83,13 +80,13 @@ std::string interstitialReply(const EndpointRequest& request) {
 }
 
 std::string rollReply(const EndpointRequest& request, std::string_view sectionName) {
-    const json& roll = section(request.content, sectionName);
+    const json& roll = request.content.section(sectionName);
     const bool landscape = fieldValue(request.fields, "r_adtype") == "l";
     return pictureUrl(request, pick(textList(roll, landscape ? "landscape" : "portrait"), request.turn));
 }
 
 std::string listReply(const EndpointRequest& request, std::string_view sectionName, std::string_view entries) {
-    const json& list = section(request.content, sectionName);
+    const json& list = request.content.section(sectionName);
     const std::vector<std::string> names = textList(list, entries);
     if (names.empty()) return {};
     return text(list, "reload_seconds", "300") + "," + joined(names);
@@ -97,9 +94,9 @@ std::string listReply(const EndpointRequest& request, std::string_view sectionNa
 
 std::string redirectReply(const EndpointRequest& request) {
     const std::string item = redirectItem(request.query, request.fields);
-    const json& targets = section(request.content, "redirects");
+    const json& targets = request.content.section("redirects");
     std::string target = text(targets, item);
-    if (target.empty()) target = text(request.content, "redirect_default");
+    if (target.empty()) target = textOf(request.content.find("redirect_default"));
     const std::size_t slot = target.find("{item}");
     if (slot != std::string::npos) target.replace(slot, 6, item);
     return target;
@@ -126,9 +123,9 @@ std::string redirectItem(std::string_view query, const FormFields& fields) {
 std::string endpointReply(const EndpointRequest& request) {
     switch (request.endpoint.kind) {
         case EndpointKind::order: return orderReply(request);
-        case EndpointKind::adPlayed: return text(section(request.content, "videoad"), "played_gap_seconds", "0");
+        case EndpointKind::adPlayed: return text(request.content.section("videoad"), "played_gap_seconds", "0");
         case EndpointKind::houseBanner:
-            return pictureUrl(request, pick(textList(section(request.content, "houseads"), "banners"), request.turn));
+            return pictureUrl(request, pick(textList(request.content.section("houseads"), "banners"), request.turn));
         case EndpointKind::interstitial: return interstitialReply(request);
         case EndpointKind::preRoll: return rollReply(request, "pread");
         case EndpointKind::postRoll: return rollReply(request, "postad");
@@ -138,9 +135,9 @@ std::string endpointReply(const EndpointRequest& request) {
         case EndpointKind::preRollRedirect:
         case EndpointKind::appRedirect:
         case EndpointKind::shopRedirect: return redirectReply(request);
-        case EndpointKind::moreApps: return text(request.content, "more_apps");
+        case EndpointKind::moreApps: return textOf(request.content.find("more_apps"));
         case EndpointKind::ageLog:
-        case EndpointKind::rating: return text(request.content, "log_reply", "OK");
+        case EndpointKind::rating: return textOf(request.content.find("log_reply"), "OK");
     }
     return {};
 }

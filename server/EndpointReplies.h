@@ -1,9 +1,8 @@
 #pragma once
 // The plain-text reply of each endpoint, made from the app's content.
+#include "server/AppContent.h"
 #include "server/Endpoints.h"
 #include "server/FormFields.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <string>
@@ -13,7 +12,7 @@ namespace vx::server {
 
 struct EndpointRequest {
     Endpoint endpoint;
-    const nlohmann::json& content;
+    const AppContent& content;
     const FormFields& fields;
     std::string_view query;    // decoded text after "?"
     std::string_view baseUrl;  // scheme and host of this request, such as "http://127.0.0.1:8080"

@@ -46,11 +46,10 @@ bool isFormBody(const HttpRequest& request) {
     return type.empty() || type.starts_with("application/x-www-form-urlencoded");
 }
 
-const json* faultOf(const json& content, const std::string& path) {
-    const auto faults = content.find("faults");
-    if (faults == content.end() || !faults->is_object()) return nullptr;
-    const auto fault = faults->find(path);
-    return fault == faults->end() || !fault->is_object() ? nullptr : &*fault;
+const json* faultOf(const AppContent& content, const std::string& path) {
+    const json& faults = content.section("faults");
+    const auto fault = faults.find(path);
+    return fault == faults.end() || !fault->is_object() ? nullptr : &*fault;
 }
 
 // A status a reply may carry: a final one, from 200 to 599.
@@ -102,7 +101,7 @@ std::size_t Router::bodyLimit(std::string_view target) const {
 }
 
 std::optional<Reply> Router::endpointOrPicture(const std::string& path, const std::string& query, const FormFields& fields,
-                                              const json& content, const std::string& baseUrl) {
+                                              const AppContent& content, const std::string& baseUrl) {
     const auto endpoint = findEndpoint(path);
     if (!endpoint) return pictureReply(path);
     const auto turn = turns_[static_cast<std::size_t>(endpoint->kind)].fetch_add(1, std::memory_order_relaxed);

@@ -44,7 +44,7 @@ public:
 
 private:
     std::optional<Reply> endpointOrPicture(const std::string& path, const std::string& query, const FormFields& fields,
-                                           const nlohmann::json& content, const std::string& baseUrl);
+                                           const AppContent& content, const std::string& baseUrl);
     std::optional<Reply> pictureReply(const std::string& path);
 
     ContentStore& content_;

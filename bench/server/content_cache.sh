@@ -2,7 +2,8 @@
 # Content cache: vorlane-server answering the order request for one app, for APP_COUNT apps
 # (each with its own content file) in turn, and for random app ids that have no file. Each run
 # prints the three req/s and the ratios rotate/one and unknown/one; then min/median/max of the
-# ratios. Goal: both ratios >= 0.9 (no cliff past the cache's size, made-up ids evict nothing).
+# ratios and of the one-app req/s. With BASELINE, each run measures both builds one after the
+# other. Goal: both ratios >= 0.9 (no cliff past the cache's size, made-up ids evict nothing).
 #
 # usage: bench/server/content_cache.sh [BUILD_DIR]
 # env:   APP_COUNT=10000, RUNS=5, DURATION=5s, CONNS=64, THREADS=1, SERVER_CORES, LOAD_CORES,
@@ -38,10 +39,11 @@ if [ -n "$baseline" ]; then
 fi
 
 echo "== $app_count apps, $threads thread(s) on cores $cores, wrk on $load_cores, $conns connections, $duration per run"
-for target in "${targets[@]}"; do
-  port_var=port_$target
-  : >"$work/$target.ratios"
-  for run in $(seq "$runs"); do
+for target in "${targets[@]}"; do : >"$work/$target.ratios"; done
+# Each run measures every target in turn, so a baseline meets the same machine load as this build.
+for run in $(seq "$runs"); do
+  for target in "${targets[@]}"; do
+    port_var=port_$target
     modes=(one rotate unknown)
     (( run % 2 == 0 )) && modes=(unknown rotate one)
     declare -A rps=()
@@ -52,8 +54,12 @@ for target in "${targets[@]}"; do
     printf "run %d %-8s: one app %s req/s | %d apps in turn %s req/s (ratio %s) | unknown ids %s req/s (ratio %s)\n" \
       "$run" "$target" "${rps[one]}" "$app_count" "${rps[rotate]}" "$(ratio "${rps[rotate]}" "${rps[one]}")" \
       "${rps[unknown]}" "$(ratio "${rps[unknown]}" "${rps[one]}")"
-    echo "$(ratio "${rps[rotate]}" "${rps[one]}") $(ratio "${rps[unknown]}" "${rps[one]}")" >>"$work/$target.ratios"
+    echo "$(ratio "${rps[rotate]}" "${rps[one]}") $(ratio "${rps[unknown]}" "${rps[one]}") ${rps[one]}" \
+      >>"$work/$target.ratios"
   done
+done
+for target in "${targets[@]}"; do
   echo "   $target rotate/one:  $(cut -d' ' -f1 "$work/$target.ratios" | spread)"
   echo "   $target unknown/one: $(cut -d' ' -f2 "$work/$target.ratios" | spread)"
+  echo "   $target one app req/s: $(cut -d' ' -f3 "$work/$target.ratios" | spread %.0f)"
 done

@@ -116,6 +116,9 @@ wrk_run() {
     END { if (bad > 0) printf "wrk: %d non-2xx replies\n", bad > "/dev/stderr"; printf "%.0f %.3f\n", rps, p99 }'
 }
 
-# min / median / max of the numbers on stdin.
-spread() { sort -g | awk '{ v[NR] = $1 } END { printf "min %.3g  median %.3g  max %.3g", v[1], (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), v[NR] }'; }
+# min / median / max of the numbers on stdin, each printed with FORMAT (default %.3g).
+spread() {
+  sort -g | awk -v f="${1:-%.3g}" '{ v[NR] = $1 } END {
+    printf "min " f "  median " f "  max " f, v[1], (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), v[NR] }'
+}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }

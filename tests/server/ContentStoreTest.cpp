@@ -20,22 +20,29 @@ void writeDefault(const std::filesystem::path& folder, const std::string& json) 
     writeApp(folder, "default", json);
 }
 
+// The app's top-level member `name`, null when it has none.
+nlohmann::json member(ContentStore& store, std::string_view appId, std::string_view name) {
+    const auto content = store.forApp(appId);
+    const nlohmann::json* value = content->find(name);
+    return value ? *value : nlohmann::json();
+}
+
 TEST(ContentStoreTest, RecheckIntervalHoldsTheLoadedContent) {
     vx::test::TempDir dir;
     writeDefault(dir.path(), R"({"v": 1})");
     const auto clock = std::make_shared<ManualClock>();
     ContentStore everyRequest(dir.path(), std::chrono::milliseconds(0), clock);
     ContentStore hourly(dir.path(), std::chrono::hours(1), clock);
-    EXPECT_EQ(everyRequest.forApp("a")->at("v"), 1);
-    EXPECT_EQ(hourly.forApp("a")->at("v"), 1);
+    EXPECT_EQ(member(everyRequest, "a", "v"), 1);
+    EXPECT_EQ(member(hourly, "a", "v"), 1);
 
     writeDefault(dir.path(), R"({"v": 22})");
-    EXPECT_EQ(everyRequest.forApp("a")->at("v"), 22);
-    EXPECT_EQ(hourly.forApp("a")->at("v"), 1);
+    EXPECT_EQ(member(everyRequest, "a", "v"), 22);
+    EXPECT_EQ(member(hourly, "a", "v"), 1);
     // Apps without a file of their own share the default's loaded content.
-    EXPECT_EQ(hourly.forApp("b")->at("v"), 1);
+    EXPECT_EQ(member(hourly, "b", "v"), 1);
     clock->advance(std::chrono::hours(1));
-    EXPECT_EQ(hourly.forApp("b")->at("v"), 22);
+    EXPECT_EQ(member(hourly, "b", "v"), 22);
 }
 
 TEST(ContentStoreTest, ManyUnknownAppsAllGetTheDefaultAndTakeNoCacheEntry) {
@@ -43,10 +50,10 @@ TEST(ContentStoreTest, ManyUnknownAppsAllGetTheDefaultAndTakeNoCacheEntry) {
     writeDefault(dir.path(), R"({"v": 3})");
     writeApp(dir.path(), "known", R"({"v": 4})");
     ContentStore store(dir.path());
-    EXPECT_EQ(store.forApp("known")->at("v"), 4);
-    for (int i = 0; i < 3000; ++i) ASSERT_EQ(store.forApp("app" + std::to_string(i))->at("v"), 3) << i;
+    EXPECT_EQ(member(store, "known", "v"), 4);
+    for (int i = 0; i < 3000; ++i) ASSERT_EQ(member(store, "app" + std::to_string(i), "v"), 3) << i;
     EXPECT_EQ(store.cachedApps(), 1u);
-    EXPECT_EQ(store.forApp("known")->at("v"), 4);
+    EXPECT_EQ(member(store, "known", "v"), 4);
 }
 
 // Past its size the cache keeps what it holds and serves the other apps from their files: every
@@ -59,28 +66,60 @@ TEST(ContentStoreTest, ContentStaysCorrectPastTheCacheSize) {
     ContentStore store(dir.path(), std::chrono::milliseconds(0), nullptr, 4);
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < kApps; ++i) {
-            const auto content = store.forApp("app" + std::to_string(i));
-            ASSERT_EQ(content->at("v"), i) << round;
-            ASSERT_EQ(content->at("shared"), "yes");
+            const std::string app = "app" + std::to_string(i);
+            ASSERT_EQ(member(store, app, "v"), i) << round;
+            ASSERT_EQ(member(store, app, "shared"), "yes");
         }
     }
     EXPECT_EQ(store.cachedApps(), 4u);
     writeApp(dir.path(), "app11", R"({"v": 111})");
     writeApp(dir.path(), "app0", R"({"v": 100})");
-    EXPECT_EQ(store.forApp("app11")->at("v"), 111);
-    EXPECT_EQ(store.forApp("app0")->at("v"), 100);
+    EXPECT_EQ(member(store, "app11", "v"), 111);
+    EXPECT_EQ(member(store, "app0", "v"), 100);
     // A new app's file is found, and a removed one falls back to the default.
     writeApp(dir.path(), "late", R"({"v": 7})");
-    EXPECT_EQ(store.forApp("late")->at("v"), 7);
+    EXPECT_EQ(member(store, "late", "v"), 7);
     std::filesystem::remove(dir.path() / "apps" / "app3.json");
-    EXPECT_EQ(store.forApp("app3")->at("v"), 0);
+    EXPECT_EQ(member(store, "app3", "v"), 0);
 }
 
 TEST(ContentStoreTest, BrokenJsonCountsAsEmpty) {
     vx::test::TempDir dir;
     writeDefault(dir.path(), R"({"v": )");
     ContentStore store(dir.path());
-    EXPECT_TRUE(store.forApp("a")->empty());
+    EXPECT_TRUE(member(store, "a", "v").is_null());
+}
+
+// An app's file changes only the sections it names, each merged over the default's; the other
+// sections are the default's, and edits of either file reach an app already cached.
+TEST(ContentStoreTest, AppSectionsLayOverTheDefaultAndFollowEditsOfBoth) {
+    using nlohmann::json;
+    vx::test::TempDir dir;
+    writeDefault(dir.path(), R"({"videoad": {"order": ["a"], "gap": 60}, "houseads": {"banners": ["x"]},
+                                 "more_apps": "m", "log_reply": "OK"})");
+    writeApp(dir.path(), "app", R"({"videoad": {"order": ["b"]}, "log_reply": null, "extra": {"k": 1}})");
+    ContentStore store(dir.path());
+    EXPECT_EQ(member(store, "app", "videoad"), json::parse(R"({"order": ["b"], "gap": 60})"));
+    EXPECT_EQ(member(store, "app", "houseads"), json::parse(R"({"banners": ["x"]})"));
+    EXPECT_EQ(member(store, "app", "more_apps"), "m");
+    EXPECT_TRUE(member(store, "app", "log_reply").is_null());
+    EXPECT_EQ(member(store, "app", "extra"), json::parse(R"({"k": 1})"));
+    EXPECT_EQ(member(store, "other", "log_reply"), "OK");
+    EXPECT_TRUE(store.forApp("app")->section("more_apps").empty());
+
+    writeDefault(dir.path(), R"({"videoad": {"order": ["a"], "gap": 30}, "houseads": {"banners": ["y"]},
+                                 "log_reply": "OK"})");
+    EXPECT_EQ(member(store, "app", "videoad"), json::parse(R"({"order": ["b"], "gap": 30})"));
+    EXPECT_EQ(member(store, "app", "houseads"), json::parse(R"({"banners": ["y"]})"));
+    EXPECT_TRUE(member(store, "app", "more_apps").is_null());
+    EXPECT_TRUE(member(store, "app", "log_reply").is_null());
+
+    writeApp(dir.path(), "app", R"({"houseads": {"banners": ["z"]}})");
+    EXPECT_EQ(member(store, "app", "videoad"), json::parse(R"({"order": ["a"], "gap": 30})"));
+    EXPECT_EQ(member(store, "app", "houseads"), json::parse(R"({"banners": ["z"]})"));
+    EXPECT_EQ(member(store, "app", "log_reply"), "OK");
+    EXPECT_TRUE(member(store, "app", "extra").is_null());
+    EXPECT_EQ(member(store, "other", "houseads"), json::parse(R"({"banners": ["y"]})"));
 }
 
 }  // namespace

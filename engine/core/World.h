@@ -193,8 +193,15 @@ private:
     uint64_t nextObjectSerial_ = 1;
     mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // each stays where it is as more are made
     // All components in creation order, and the subsets the frame calls.
-    std::vector<Component*> components_, pendingStart_, updaters_, lateUpdaters_, guiComponents_;
-    std::vector<Component*> guiOrder_;
+    std::vector<Component*> components_, pendingStart_, updaters_, lateUpdaters_;
+    // The components with an onGui(), each with the depth its last pass ended at, and the
+    // order of this pass (indexes into it).
+    struct GuiEntry {
+        Component* component;
+        int depth;
+    };
+    std::vector<GuiEntry> guiComponents_;
+    std::vector<size_t> guiOrder_;
     std::vector<SceneObject*> pendingObjectDestroys_;
     std::vector<Component*> pendingComponentDestroys_;
     std::vector<SceneObject*> heldAwake_;

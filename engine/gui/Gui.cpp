@@ -57,7 +57,7 @@ void Gui::endPass() {
     groups_.resize(1);
 }
 
-GuiCommand& Gui::emit(GuiCommandKind kind, Rect r, const char* source) {
+GuiCommand& Gui::emit(GuiCommandKind kind, Rect r, const char* source, std::string_view text) {
     GuiCommand& c = list_.push();
     const Group& g = groups_.back();
     c.kind = kind;
@@ -66,9 +66,9 @@ GuiCommand& Gui::emit(GuiCommandKind kind, Rect r, const char* source) {
     c.matrix = matrix;
     c.clip = g.clip;
     c.color = enabled ? color : Color{color.r, color.g, color.b, color.a * 0.5f};
-    c.texture.reset();
     c.uv = {0, 0, 1, 1};
-    c.text.clear();
+    // A steady GUI draws the same texts pass after pass into the same commands.
+    if (c.text != text) c.text.assign(text);
     c.fontSize = skin.defaultFontSize;
     c.alignment = TextAnchor::UpperLeft;
     c.wordWrap = false;
@@ -92,9 +92,8 @@ void Gui::emitStyled(Rect r, std::string_view text, const TexturePtr& image, con
         img.texture = image;
     }
     if (!text.empty()) {
-        GuiCommand& t = emit(GuiCommandKind::Text, r, source);
+        GuiCommand& t = emit(GuiCommandKind::Text, r, source, text);
         t.color = t.color * style.textColor;
-        t.text.assign(text);
         t.fontSize = style.fontSize > 0 ? style.fontSize : skin.defaultFontSize;
         t.alignment = style.alignment;
         t.wordWrap = style.wordWrap;

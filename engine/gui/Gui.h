@@ -72,7 +72,7 @@ private:
         Rect clip;        // screen space
         Affine2 inverse;  // screen to local
     };
-    GuiCommand& emit(GuiCommandKind kind, Rect r, const char* source);
+    GuiCommand& emit(GuiCommandKind kind, Rect r, const char* source, std::string_view text = {});
     void emitStyled(Rect r, std::string_view text, const TexturePtr& image, const GuiStyle& style, const char* source);
     bool buttonCall(Rect r, std::string_view text, const TexturePtr& image, const GuiStyle& style);
     Rect screenBounds(Rect r) const;

@@ -26,8 +26,7 @@ WorldConfig& WorldConfig::operator=(WorldConfig&&) noexcept = default;
 WorldConfig::~WorldConfig() = default;
 
 World::World(WorldConfig config)
-    : time_(std::make_unique<Time>()),
-      input_(std::make_unique<Input>()),
+    : input_(std::make_unique<Input>()),
       gui_(std::make_unique<Gui>()),
       log_(std::make_unique<Log>()),
       random_(std::make_unique<Random>(config.seed)),
@@ -236,12 +235,12 @@ std::vector<SceneObject*> World::rootObjects(int sceneHandle) const {
 }
 
 void World::frame() {
-    time_->advance(clock_->nextDelta());
-    tasks_->setClock({time_->frameCount(), time_->timeAsDouble(), time_->realtimeAsDouble()});
+    time_.advance(clock_->nextDelta());
+    tasks_->setClock({time_.frameCount(), time_.timeAsDouble(), time_.realtimeAsDouble()});
 
     // 1. Input and platform events.
     if (beforeInput) beforeInput(*this);
-    input_->beginFrame(time_->deltaTime());
+    input_->beginFrame(time_.deltaTime());
     dispatchPauseEvents();
     // By index: a system may be added from inside another's step (a UI click handler that
     // first touches a class-wide state); a range loop would read a reallocated vector.

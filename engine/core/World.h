@@ -27,6 +27,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/scene/SceneTypes.h"
+#include "engine/time/Time.h"
 
 namespace vx {
 
@@ -41,7 +42,6 @@ class Random;
 class Renderer;
 class Resources;
 class TaskScheduler;
-class Time;
 
 struct WorldConfig {
     WorldConfig();
@@ -120,8 +120,8 @@ public:
     std::function<void(World&)> beforeInput;
 
     // Services.
-    Time& time() { return *time_; }
-    const Time& time() const { return *time_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
     Input& input() { return *input_; }
     Gui& gui() { return *gui_; }
     Log& log() { return *log_; }
@@ -173,7 +173,7 @@ private:
     void activateLoadedScene();
     void collectTree(SceneObject& object, std::vector<SceneObject*>& out);
 
-    std::unique_ptr<Time> time_;
+    Time time_;  // held in place: every update that reads the step comes here
     std::unique_ptr<Input> input_;
     std::unique_ptr<Gui> gui_;
     std::unique_ptr<Log> log_;

@@ -34,9 +34,10 @@ void Component::stopAllTasks() { world().tasks().stopOwner(this); }
 
 bool Component::receive(std::string_view method, const MessageArg& arg) {
     bool answered = false;
-    for (size_t i = 0; i < handlers_.size(); ++i) {
-        if (handlers_[i].first != method) continue;
-        auto handler = handlers_[i].second;  // the handler may register more names
+    const auto& handlers = cold_->handlers;
+    for (size_t i = 0; i < handlers.size(); ++i) {
+        if (handlers[i].first != method) continue;
+        auto handler = handlers[i].second;  // the handler may register more names
         handler(arg);
         answered = true;
     }
@@ -44,7 +45,7 @@ bool Component::receive(std::string_view method, const MessageArg& arg) {
 }
 
 bool Component::answers(std::string_view method) const {
-    for (const auto& h : handlers_)
+    for (const auto& h : cold_->handlers)
         if (h.first == method) return true;
     return false;
 }

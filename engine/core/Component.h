@@ -6,6 +6,7 @@
 // pause and resume, onDestroy() when it goes away.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -22,7 +23,8 @@ namespace vx {
 class SceneObject;
 class World;
 
-// Aligned to a cache line, so that the fields the frame reads of every component share one.
+// Aligned to a cache line: the fields the frame reads of every component take its first 38
+// bytes, and the concrete class's own first fields fill the rest of it.
 class alignas(64) Component {
 public:
     Component() = default;
@@ -31,7 +33,7 @@ public:
     virtual ~Component() = default;
 
     SceneObject& object() const { return *object_; }
-    World& world() const { return *world_; }
+    World& world() const;  // the object's (SceneObject.h)
     const std::string& objectName() const;
 
     bool enabled() const { return enabled_; }
@@ -49,8 +51,7 @@ public:
     bool receive(std::string_view method, const MessageArg& arg);
     bool answers(std::string_view method) const;
 
-    const LifeTokenPtr& lifeToken() const { return token_; }
-    int guiDepth() const { return guiDepth_; }
+    const LifeTokenPtr& lifeToken() const { return cold_->token; }
 
     // This component as a T (its own class, a base or another base of it), or nullptr: what
     // dynamic_cast gives, asked of dynamic_cast once per class and T.
@@ -75,30 +76,35 @@ protected:
     template <class F>
     void answer(std::string method, F&& handler) {
         if constexpr (std::is_invocable_v<F, const MessageArg&>) {
-            handlers_.emplace_back(std::move(method), std::forward<F>(handler));
+            cold_->handlers.emplace_back(std::move(method), std::forward<F>(handler));
         } else {
-            handlers_.emplace_back(std::move(method), [h = std::forward<F>(handler)](const MessageArg&) mutable { h(); });
+            cold_->handlers.emplace_back(std::move(method), [h = std::forward<F>(handler)](const MessageArg&) mutable { h(); });
         }
     }
 
 private:
     friend class SceneObject;
     friend class World;
+    template <class T>
+    friend size_t updateRunOf(const std::vector<Component*>& list, size_t begin, size_t end);
 
-    // What the frame reads of every component first, beside the virtual table's address.
+    // What only creation, teardown, handles and messages read, out of the frame's way.
+    struct Cold {
+        LifeTokenPtr token = std::make_shared<LifeToken>();
+        uint64_t serial = 0;  // creation order
+        std::vector<std::pair<std::string, std::function<void(const MessageArg&)>>> handlers;
+    };
+
+    // What the frame reads of every component, beside the virtual table's address.
     SceneObject* object_ = nullptr;
-    World* world_ = nullptr;  // the object's world, kept here because every update asks for it
+    ComponentClass* class_ = nullptr;  // the world's record of the concrete class
+    std::unique_ptr<Cold> cold_ = std::make_unique<Cold>();
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
     uint8_t hooks_ = 0;    // which per-frame hooks the concrete class overrides (ComponentHooks.h)
-    int guiDepth_ = 0;
-    uint64_t serial_ = 0;  // creation order
-    ComponentClass* class_ = nullptr;  // the world's record of the concrete class
-    LifeTokenPtr token_ = std::make_shared<LifeToken>();
-    std::vector<std::pair<std::string, std::function<void(const MessageArg&)>>> handlers_;
 };
 
 template <class T>

@@ -126,7 +126,6 @@ bool SceneObject::isChildOf(const SceneObject& ancestor) const {
 void SceneObject::attach(std::unique_ptr<Component> c, TypeKey type, UpdateRun updateRun) {
     Component& ref = *c;
     ref.object_ = this;
-    ref.world_ = world_;
     ref.class_ = &world_->componentClass(type);
     ref.class_->updateRun = updateRun;
     components_.push_back(std::move(c));

@@ -26,8 +26,7 @@ WorldConfig& WorldConfig::operator=(WorldConfig&&) noexcept = default;
 WorldConfig::~WorldConfig() = default;
 
 World::World(WorldConfig config)
-    : time_(std::make_unique<Time>()),
-      input_(std::make_unique<Input>()),
+    : input_(std::make_unique<Input>()),
       gui_(std::make_unique<Gui>()),
       log_(std::make_unique<Log>()),
       random_(std::make_unique<Random>(config.seed)),
@@ -107,14 +106,14 @@ void World::build(const std::function<void()>& fn) {
 
 void World::registerComponent(Component& c) {
     static_assert(sizeof(uint64_t) >= sizeof(size_t));
-    c.serial_ = components_.empty() ? 1 : components_.back()->serial_ + 1;
+    c.cold_->serial = components_.empty() ? 1 : components_.back()->cold_->serial + 1;
     components_.push_back(&c);
     for (auto& list : typeLists_)
         if (list->is(c)) insertInObjectOrder(list->members, c);
     pendingStart_.push_back(&c);
     if (c.hooks_ & kHookUpdate) updaters_.push_back(&c);
     if (c.hooks_ & kHookLateUpdate) lateUpdaters_.push_back(&c);
-    if (c.hooks_ & kHookGui) guiComponents_.push_back(&c);
+    if (c.hooks_ & kHookGui) guiComponents_.push_back({&c, 0});
     SceneObject& o = c.object();
     if (o.staged_) {
         if (std::find(loadingAwake_.begin(), loadingAwake_.end(), &o) == loadingAwake_.end()) loadingAwake_.push_back(&o);
@@ -208,7 +207,7 @@ void World::collectTree(SceneObject& object, std::vector<SceneObject*>& out) {
 void World::insertInObjectOrder(std::vector<Component*>& list, Component& c) {
     auto before = [](const Component* a, const Component& b) {
         const uint64_t oa = a->object_->serial_, ob = b.object_->serial_;
-        return oa != ob ? oa < ob : a->serial_ < b.serial_;
+        return oa != ob ? oa < ob : a->cold_->serial < b.cold_->serial;
     };
     list.insert(std::lower_bound(list.begin(), list.end(), c, before), &c);
 }
@@ -219,7 +218,7 @@ World::TypeList& World::typeList(TypeKey type, bool (*is)(Component&)) const {
     TypeList& list = *typeLists_.emplace_back(std::make_unique<TypeList>(TypeList{type, is, {}}));
     for (const auto& o : objects_)
         for (const auto& c : o->components_)
-            if (c->token_->alive && is(*c)) list.members.push_back(c.get());
+            if (c->cold_->token->alive && is(*c)) list.members.push_back(c.get());
     return list;
 }
 
@@ -237,12 +236,12 @@ std::vector<SceneObject*> World::rootObjects(int sceneHandle) const {
 }
 
 void World::frame() {
-    time_->advance(clock_->nextDelta());
-    tasks_->setClock({time_->frameCount(), time_->timeAsDouble(), time_->realtimeAsDouble()});
+    time_.advance(clock_->nextDelta());
+    tasks_->setClock({time_.frameCount(), time_.timeAsDouble(), time_.realtimeAsDouble()});
 
     // 1. Input and platform events.
     if (beforeInput) beforeInput(*this);
-    input_->beginFrame(time_->deltaTime());
+    input_->beginFrame(time_.deltaTime());
     dispatchPauseEvents();
     // By index: a system may be added from inside another's step (a UI click handler that
     // first touches a class-wide state); a range loop would read a reallocated vector.
@@ -294,13 +293,7 @@ void World::runStartsAndUpdates() {
     // In creation order, a stretch of components of one class at a time, through the class's
     // own loop; the list may grow meanwhile, so it is indexed afresh.
     const size_t n = updaters_.size();
-    for (size_t i = 0; i < n;) {
-        const ComponentClass* cls = updaters_[i]->class_;
-        size_t end = i + 1;
-        while (end < n && updaters_[end]->class_ == cls) ++end;
-        cls->updateRun(updaters_, i, end);
-        i = end;
-    }
+    for (size_t i = 0; i < n;) i = updaters_[i]->class_->updateRun(updaters_, i, n);
 }
 
 void World::runLateUpdates() {
@@ -315,17 +308,22 @@ void World::runGuiPass() {
     gui_->beginPass(*input_, platform_->screenWidth, platform_->screenHeight);
     if (!suspended_) {
         guiOrder_.clear();
-        for (Component* c : guiComponents_)
-            if (c->started_ && c->isActiveAndEnabled()) guiOrder_.push_back(c);
-        // Back to front, so the front-most component draws last; creation order breaks ties.
-        std::sort(guiOrder_.begin(), guiOrder_.end(), [](const Component* a, const Component* b) {
-            return a->guiDepth_ != b->guiDepth_ ? a->guiDepth_ > b->guiDepth_ : a->serial_ < b->serial_;
+        for (size_t i = 0; i < guiComponents_.size(); ++i) {
+            const Component* c = guiComponents_[i].component;
+            if (c->started_ && c->isActiveAndEnabled()) guiOrder_.push_back(i);
+        }
+        // Back to front, so the front-most component draws last; creation order (the list's
+        // order) breaks ties. By index: an onGui() may add components to the list.
+        std::sort(guiOrder_.begin(), guiOrder_.end(), [this](size_t a, size_t b) {
+            const int da = guiComponents_[a].depth, db = guiComponents_[b].depth;
+            return da != db ? da > db : a < b;
         });
-        for (Component* c : guiOrder_) {
+        for (size_t i : guiOrder_) {
+            Component* c = guiComponents_[i].component;
             if (!c->isActiveAndEnabled()) continue;
-            gui_->beginComponent(c->guiDepth_, c->objectName());
+            gui_->beginComponent(guiComponents_[i].depth, c->objectName());
             c->onGui();
-            c->guiDepth_ = gui_->depth;
+            guiComponents_[i].depth = gui_->depth;
         }
     }
     gui_->endPass();
@@ -356,7 +354,7 @@ void World::processDestroys() {
         auto teardown = [this](Component& c) {
             // A component can be in a batch twice (destroyed alone and with its object, or in
             // a subtree of another destroyed root); it is torn down the first time only.
-            if (!c.token_->alive) return;
+            if (!c.cold_->token->alive) return;
             if (c.enabledCalled_) {
                 c.enabledCalled_ = false;
                 c.onDisable();
@@ -364,7 +362,7 @@ void World::processDestroys() {
             if (c.awoken_) c.onDestroy();
             tasks_->stopOwner(&c);
             for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->onComponentDestroyed(*this, c);
-            c.token_->alive = false;
+            c.cold_->token->alive = false;
         };
         for (Component* c : comps) teardown(*c);
         tree.clear();
@@ -373,9 +371,10 @@ void World::processDestroys() {
             for (size_t i = 0; i < o->components_.size(); ++i) teardown(*o->components_[i]);
             o->token_->alive = false;
         }
-        auto dead = [](const Component* c) { return !c->token_->alive; };
-        for (auto* list : {&components_, &pendingStart_, &updaters_, &lateUpdaters_, &guiComponents_, &guiOrder_})
-            std::erase_if(*list, dead);
+        auto dead = [](const Component* c) { return !c->cold_->token->alive; };
+        for (auto* list : {&components_, &pendingStart_, &updaters_, &lateUpdaters_}) std::erase_if(*list, dead);
+        std::erase_if(guiComponents_, [&dead](const GuiEntry& e) { return dead(e.component); });
+        guiOrder_.clear();  // its indexes are out of date; the next pass makes it again
         for (auto& list : typeLists_) std::erase_if(list->members, dead);
         for (Component* c : comps) {
             auto& owned = c->object_->components_;

@@ -27,6 +27,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/scene/SceneTypes.h"
+#include "engine/time/Time.h"
 
 namespace vx {
 
@@ -41,7 +42,6 @@ class Random;
 class Renderer;
 class Resources;
 class TaskScheduler;
-class Time;
 
 struct WorldConfig {
     WorldConfig();
@@ -122,8 +122,8 @@ public:
     std::function<void(World&)> beforeInput;
 
     // Services.
-    Time& time() { return *time_; }
-    const Time& time() const { return *time_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
     Input& input() { return *input_; }
     Gui& gui() { return *gui_; }
     Log& log() { return *log_; }
@@ -175,7 +175,7 @@ private:
     void activateLoadedScene();
     void collectTree(SceneObject& object, std::vector<SceneObject*>& out);
 
-    std::unique_ptr<Time> time_;
+    Time time_;  // held in place: every update that reads the step comes here
     std::unique_ptr<Input> input_;
     std::unique_ptr<Gui> gui_;
     std::unique_ptr<Log> log_;
@@ -197,8 +197,15 @@ private:
     uint64_t nextObjectSerial_ = 1;
     mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // each stays where it is as more are made
     // All components in creation order, and the subsets the frame calls.
-    std::vector<Component*> components_, pendingStart_, updaters_, lateUpdaters_, guiComponents_;
-    std::vector<Component*> guiOrder_;
+    std::vector<Component*> components_, pendingStart_, updaters_, lateUpdaters_;
+    // The components with an onGui(), each with the depth its last pass ended at, and the
+    // order of this pass (indexes into it).
+    struct GuiEntry {
+        Component* component;
+        int depth;
+    };
+    std::vector<GuiEntry> guiComponents_;
+    std::vector<size_t> guiOrder_;
     std::vector<SceneObject*> pendingObjectDestroys_;
     std::vector<Component*> pendingComponentDestroys_;
     std::vector<SceneObject*> heldAwake_;

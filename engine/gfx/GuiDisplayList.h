@@ -42,6 +42,7 @@ struct GuiCommand {
 // Reuses its commands from pass to pass so a steady GUI does not allocate.
 class GuiDisplayList {
 public:
+    // The next command, as the last pass left it but for its texture, which is always empty.
     GuiCommand& push() {
         if (size_ == commands_.size()) commands_.emplace_back();
         GuiCommand& c = commands_[size_];

@@ -57,7 +57,7 @@ void Gui::endPass() {
     groups_.resize(1);
 }
 
-GuiCommand& Gui::emit(GuiCommandKind kind, Rect r, const char* source) {
+GuiCommand& Gui::emit(GuiCommandKind kind, Rect r, const char* source, std::string_view text, const GuiStyle* textStyle) {
     GuiCommand& c = list_.push();
     const Group& g = groups_.back();
     c.kind = kind;
@@ -65,19 +65,33 @@ GuiCommand& Gui::emit(GuiCommandKind kind, Rect r, const char* source) {
     c.rect = {r.x + g.offset.x, r.y + g.offset.y, r.width, r.height};
     c.matrix = matrix;
     c.clip = g.clip;
-    c.color = enabled ? color : Color{color.r, color.g, color.b, color.a * 0.5f};
-    c.texture.reset();
+    const Color tint = enabled ? color : Color{color.r, color.g, color.b, color.a * 0.5f};
     c.uv = {0, 0, 1, 1};
-    c.text.clear();
-    c.fontSize = skin.defaultFontSize;
-    c.alignment = TextAnchor::UpperLeft;
-    c.wordWrap = false;
+    // A steady GUI draws the same texts pass after pass into the same commands.
+    if (c.text != text) c.text.assign(text);
+    if (textStyle) {
+        c.color = tint * textStyle->textColor;
+        c.fontSize = textStyle->fontSize > 0 ? textStyle->fontSize : skin.defaultFontSize;
+        c.alignment = textStyle->alignment;
+        c.wordWrap = textStyle->wordWrap;
+    } else {
+        c.color = tint;
+        c.fontSize = skin.defaultFontSize;
+        c.alignment = TextAnchor::UpperLeft;
+        c.wordWrap = false;
+    }
     c.alphaBlend = true;
     c.source = source;
     return c;
 }
 
+// Most labels are text alone, so the background and the image are drawn out of their way.
 void Gui::emitStyled(Rect r, std::string_view text, const TexturePtr& image, const GuiStyle& style, const char* source) {
+    if (style.normalBackground || style.backgroundColor.a > 0 || image) emitUnderText(r, image, style, source);
+    if (!text.empty()) emit(GuiCommandKind::Text, r, source, text, &style);
+}
+
+void Gui::emitUnderText(Rect r, const TexturePtr& image, const GuiStyle& style, const char* source) {
     if (style.normalBackground) {
         GuiCommand& bg = emit(GuiCommandKind::Texture, r, source);
         bg.texture = style.normalBackground;
@@ -90,14 +104,6 @@ void Gui::emitStyled(Rect r, std::string_view text, const TexturePtr& image, con
         float aspect = image->height() > 0 ? static_cast<float>(image->width()) / image->height() : 1.0f;
         fitTexture(img.rect, aspect, ScaleMode::ScaleToFit, img.rect, img.uv);
         img.texture = image;
-    }
-    if (!text.empty()) {
-        GuiCommand& t = emit(GuiCommandKind::Text, r, source);
-        t.color = t.color * style.textColor;
-        t.text.assign(text);
-        t.fontSize = style.fontSize > 0 ? style.fontSize : skin.defaultFontSize;
-        t.alignment = style.alignment;
-        t.wordWrap = style.wordWrap;
     }
 }
 

@@ -72,8 +72,13 @@ private:
         Rect clip;        // screen space
         Affine2 inverse;  // screen to local
     };
-    GuiCommand& emit(GuiCommandKind kind, Rect r, const char* source);
+    // A command at r in the current group with the GUI's state; text commands take the tint,
+    // size, alignment and wrapping of their style.
+    GuiCommand& emit(GuiCommandKind kind, Rect r, const char* source, std::string_view text = {},
+                     const GuiStyle* textStyle = nullptr);
     void emitStyled(Rect r, std::string_view text, const TexturePtr& image, const GuiStyle& style, const char* source);
+    // The style's background and the image, beneath the text.
+    void emitUnderText(Rect r, const TexturePtr& image, const GuiStyle& style, const char* source);
     bool buttonCall(Rect r, std::string_view text, const TexturePtr& image, const GuiStyle& style);
     Rect screenBounds(Rect r) const;
     const ButtonHit* frontMostAt(Vec2 p) const;

@@ -6,8 +6,30 @@ namespace vx::server {
 
 using nlohmann::json;
 
+namespace {
+
+std::optional<std::string> joinedTexts(const json& object, std::string_view name) {
+    const auto found = object.find(name);
+    if (found == object.end() || !found->is_array()) return std::nullopt;
+    std::optional<std::string> out;
+    for (const json& entry : *found) {
+        if (!entry.is_string()) continue;
+        if (out) *out += ',';
+        else out.emplace();
+        *out += entry.get_ref<const std::string&>();
+    }
+    return out;
+}
+
+AppContent::VideoAdOrders ordersOf(const json& videoad) {
+    return {joinedTexts(videoad, "order"), joinedTexts(videoad, "startup_order"), joinedTexts(videoad, "incentive_order")};
+}
+
+}  // namespace
+
 AppContent::AppContent(json defaults)
-    : defaults_(std::make_shared<const json>(defaults.is_object() ? std::move(defaults) : json::object())) {}
+    : defaults_(std::make_shared<const json>(defaults.is_object() ? std::move(defaults) : json::object())),
+      orders_(ordersOf(section("videoad"))) {}
 
 AppContent::AppContent(const AppContent& base, const json& patch) : defaults_(base.defaults_), own_(base.own_) {
     if (!patch.is_object()) return;
@@ -22,6 +44,7 @@ AppContent::AppContent(const AppContent& base, const json& patch) : defaults_(ba
             own_.emplace_back(name, std::move(member));
         }
     }
+    orders_ = ordersOf(section("videoad"));
 }
 
 const json* AppContent::find(std::string_view name) const {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,14 @@ public:
     // The member `name` when it is an object, else an empty object.
     const nlohmann::json& section(std::string_view name) const;
 
+    // The lists of "videoad" the order request answers with ("order", "startup_order",
+    // "incentive_order"): their text entries joined by commas, made once per content since every
+    // advertisement a device asks for starts with one; none for a list with no text entry.
+    struct VideoAdOrders {
+        std::optional<std::string> order, startup, incentive;
+    };
+    const VideoAdOrders& videoAdOrders() const { return orders_; }
+
     friend bool operator==(const AppContent& a, const AppContent& b) {
         return *a.defaults_ == *b.defaults_ && a.own_ == b.own_;
     }
@@ -35,6 +44,7 @@ private:
     // is never null, merge patch removes those). A short flat list, so looking a name up touches
     // one block of memory rather than the nodes of a tree.
     std::vector<std::pair<std::string, nlohmann::json>> own_;
+    VideoAdOrders orders_;
 };
 
 }  // namespace vx::server

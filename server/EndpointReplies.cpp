@@ -1,5 +1,6 @@
 #include "server/EndpointReplies.h"
 
+#include <optional>
 #include <vector>
 
 namespace vx::server {
@@ -50,15 +51,14 @@ std::string pictureUrl(const EndpointRequest& request, const std::string& relati
 }
 
 std::string orderReply(const EndpointRequest& request) {
-    const json& videoad = request.content.section("videoad");
-    std::vector<std::string> order;
+    const AppContent::VideoAdOrders& orders = request.content.videoAdOrders();
+    const std::optional<std::string>* order = &orders.order;
     if (fieldValue(request.fields, "getPrioList")) {
-        order = textList(videoad, "startup_order");
+        if (orders.startup) order = &orders.startup;
     } else if (fieldValue(request.fields, "incentive") == "true") {
-        order = textList(videoad, "incentive_order");
+        if (orders.incentive) order = &orders.incentive;
     }
-    if (order.empty()) order = textList(videoad, "order");
-    return joined(order);
+    return order->value_or("");
 }
 
 std::string interstitialReply(const EndpointRequest& request) {

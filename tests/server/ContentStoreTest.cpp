@@ -122,5 +122,20 @@ TEST(ContentStoreTest, AppSectionsLayOverTheDefaultAndFollowEditsOfBoth) {
     EXPECT_EQ(member(store, "other", "houseads"), json::parse(R"({"banners": ["y"]})"));
 }
 
+TEST(ContentStoreTest, TheVideoAdOrdersAreJoinedFromTheMergedSection) {
+    vx::test::TempDir dir;
+    writeDefault(dir.path(), R"({"videoad": {"order": ["a", 7, "b"], "startup_order": ["s"], "incentive_order": [1]}})");
+    writeApp(dir.path(), "app", R"({"videoad": {"startup_order": [""], "incentive_order": ["i"]}})");
+    ContentStore store(dir.path());
+    const AppContent::VideoAdOrders& shared = store.forApp("other")->videoAdOrders();
+    EXPECT_EQ(shared.order, "a,b") << "text entries only";
+    EXPECT_EQ(shared.startup, "s");
+    EXPECT_EQ(shared.incentive, std::nullopt) << "a list without text has no order";
+    const AppContent::VideoAdOrders& own = store.forApp("app")->videoAdOrders();
+    EXPECT_EQ(own.order, "a,b");
+    EXPECT_EQ(own.startup, "") << "one empty name is still a list";
+    EXPECT_EQ(own.incentive, "i");
+}
+
 }  // namespace
 }  // namespace vx::server

@@ -1,6 +1,5 @@
 #include "server/EndpointReplies.h"
 
-#include <optional>
 #include <vector>
 
 namespace vx::server {
@@ -52,13 +51,12 @@ std::string pictureUrl(const EndpointRequest& request, const std::string& relati
 
 std::string orderReply(const EndpointRequest& request) {
     const AppContent::VideoAdOrders& orders = request.content.videoAdOrders();
-    const std::optional<std::string>* order = &orders.order;
     if (fieldValue(request.fields, "getPrioList")) {
-        if (orders.startup) order = &orders.startup;
-    } else if (fieldValue(request.fields, "incentive") == "true") {
-        if (orders.incentive) order = &orders.incentive;
+        if (orders.startup) return *orders.startup;
+    } else if (fieldValue(request.fields, "incentive") == "true" && orders.incentive) {
+        return *orders.incentive;
     }
-    return order->value_or("");
+    return orders.order.value_or("");
 }
 
 std::string interstitialReply(const EndpointRequest& request) {

@@ -23,7 +23,6 @@ public:
     void release();
 
 private:
-
     bool withDepthStencil_ = true;
     GLuint framebuffer_ = 0, colour_ = 0, depthStencil_ = 0;
     int width_ = 0, height_ = 0;

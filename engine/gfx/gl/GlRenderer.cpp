@@ -49,18 +49,19 @@ bool isUnclipped(const Rect& clip) { return clip == Rect{}; }
 // whole frame hides all that was drawn before it.
 bool coversFrame(const GuiCommand& command, int width, int height) {
     if (command.kind == GuiCommandKind::Text || command.alphaBlend) return false;
+    const auto spansFrame = [&](float x0, float y0, float x1, float y1) {
+        return std::min(x0, x1) <= 0 && std::min(y0, y1) <= 0 && std::max(x0, x1) >= static_cast<float>(width) &&
+               std::max(y0, y1) >= static_cast<float>(height);
+    };
     const Rect& clip = command.clip;
-    const bool clipped = clip.x > 0 || clip.y > 0 || clip.xMax() < static_cast<float>(width) ||
-                         clip.yMax() < static_cast<float>(height);
-    if (!isUnclipped(clip) && clipped) return false;
+    if (!isUnclipped(clip) && !spansFrame(clip.x, clip.y, clip.xMax(), clip.yMax())) return false;
     const Rect& r = command.rect;
     const Vec2 tl = command.matrix.apply({r.x, r.y});
     const Vec2 tr = command.matrix.apply({r.xMax(), r.y});
     const Vec2 bl = command.matrix.apply({r.x, r.yMax()});
     const Vec2 br = command.matrix.apply({r.xMax(), r.yMax()});
     const bool upright = tl.y == tr.y && bl.y == br.y && tl.x == bl.x && tr.x == br.x;
-    return upright && std::min(tl.x, tr.x) <= 0 && std::max(tl.x, tr.x) >= static_cast<float>(width) &&
-           std::min(tl.y, bl.y) <= 0 && std::max(tl.y, bl.y) >= static_cast<float>(height);
+    return upright && spansFrame(tl.x, tl.y, br.x, br.y);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ rounds=${ROUNDS:-3}
 size=${SIZE:-540x960}
 app=${VANTORIX:-$build/app/vantorix}
 [[ -x $app ]] || { echo "headless_run.sh: $app not built" >&2; exit 2; }
-[[ -x /usr/bin/time ]] || { echo "headless_run.sh: /usr/bin/time is missing (apt-get install time)" >&2; exit 2; }
 
 pin=()
 if [[ -n ${CORES:-} ]]; then
@@ -28,33 +27,55 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One run: prints "maxAfterFirstMs medianMs peakKiB" (max over every frame where the summary
-# has no after-first figure).
+# One run: prints "maxAfterFirstMs medianMs peakKiB peakAnonKiB peakFileKiB" (max over every
+# frame where the summary has no after-first figure). The peak is the kernel's high-water mark of
+# the whole resident set; the anonymous (heap, driver buffers) and file-backed (mapped libraries)
+# parts are the highest each reached, sampled every 20 ms, since a drawn run maps a software
+# rasteriser's libraries that an undrawn one never loads.
 run() {
     local name=$1
     shift
-    "${pin[@]}" /usr/bin/time -f '%M' -o "$work/$name.rss" "$app" --headless "$@" --scene game --autopilot --seconds "$seconds" \
-        --size "$size" --data-dir "$work/data-$name" --summary "$work/$name.json" >/dev/null 2>"$work/$name.err" ||
-        { cat "$work/$name.err" >&2; exit 1; }
-    python3 - "$work/$name.json" "$(cat "$work/$name.rss")" <<'PY'
-import json, sys
-t = json.load(open(sys.argv[1]))["timing"]
-print(t.get("frameMsMaxAfterFirst", t["frameMsMax"]), t["frameMsP50"], sys.argv[2])
+    python3 - "$work/$name" "${pin[@]}" "$app" --headless "$@" --scene game --autopilot --seconds "$seconds" \
+        --size "$size" --data-dir "$work/data-$name" --summary "$work/$name.json" <<'PY' || exit 1
+import json, resource, subprocess, sys, time
+out = sys.argv[1]
+with open(out + ".err", "w") as err:
+    child = subprocess.Popen(sys.argv[2:], stdout=subprocess.DEVNULL, stderr=err)
+peak = {"RssAnon": 0, "RssFile": 0}
+while child.poll() is None:
+    try:
+        with open(f"/proc/{child.pid}/status") as status:
+            for line in status:
+                key, _, value = line.partition(":")
+                if key in peak:
+                    peak[key] = max(peak[key], int(value.split()[0]))
+    except (FileNotFoundError, ProcessLookupError):
+        pass
+    time.sleep(0.02)
+if child.returncode != 0:
+    sys.stderr.write(open(out + ".err").read())
+    sys.exit(1)
+maxrss = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+t = json.load(open(out + ".json"))["timing"]
+print(t.get("frameMsMaxAfterFirst", t["frameMsMax"]), t["frameMsP50"], maxrss, peak["RssAnon"], peak["RssFile"])
 PY
 }
 
-printf '%-6s %14s %12s %8s %14s %14s %8s\n' round "max frame ms" "median ms" ratio "peak MiB" "no-render MiB" ratio
-frame_ratios=()
-memory_ratios=()
+mib() { python3 -c "print(f'{$1 / 1024:.1f}')"; }
+ratio() { python3 -c "print(f'{$1 / $2:.2f}')"; }
+printf '%-6s %13s %10s %6s   %-22s %-22s %-22s\n' round "max frame ms" "median ms" ratio \
+    "peak MiB (no-render)" "anon MiB (no-render)" "file MiB (no-render)"
+frame_ratios=() memory_ratios=() anon_ratios=() file_ratios=()
 for ((r = 1; r <= rounds; r++)); do
-    read -r max median drawn_kib < <(run drawn)
-    read -r _ _ plain_kib < <(run plain --no-render)
-    frame_ratio=$(python3 -c "print(f'{$max / $median:.2f}')")
-    memory_ratio=$(python3 -c "print(f'{$drawn_kib / $plain_kib:.2f}')")
-    frame_ratios+=("$frame_ratio")
-    memory_ratios+=("$memory_ratio")
-    printf '%-6s %14.2f %12.3f %8s %14.1f %14.1f %8s\n' "$r" "$max" "$median" "$frame_ratio" \
-        "$(python3 -c "print($drawn_kib / 1024)")" "$(python3 -c "print($plain_kib / 1024)")" "$memory_ratio"
+    read -r max median drawn_kib drawn_anon drawn_file < <(run drawn)
+    read -r _ _ plain_kib plain_anon plain_file < <(run plain --no-render)
+    frame_ratios+=("$(ratio "$max" "$median")")
+    memory_ratios+=("$(ratio "$drawn_kib" "$plain_kib")")
+    anon_ratios+=("$(ratio "$drawn_anon" "$plain_anon")")
+    file_ratios+=("$(ratio "$drawn_file" "$plain_file")")
+    printf '%-6s %13.2f %10.3f %6s   %-22s %-22s %-22s\n' "$r" "$max" "$median" "${frame_ratios[-1]}" \
+        "$(mib "$drawn_kib") ($(mib "$plain_kib"))" "$(mib "$drawn_anon") ($(mib "$plain_anon"))" \
+        "$(mib "$drawn_file") ($(mib "$plain_file"))"
 done
 
 summary() {
@@ -62,3 +83,5 @@ summary() {
 }
 summary "longest frame / median frame (goal <= 3)" "${frame_ratios[@]}"
 summary "peak memory drawn / no-render (goal <= 1.5)" "${memory_ratios[@]}"
+summary "  of which anonymous, drawn / no-render" "${anon_ratios[@]}"
+summary "  of which file-backed, drawn / no-render" "${file_ratios[@]}"

@@ -305,26 +305,27 @@ void World::runLateUpdates() {
 }
 
 void World::runGuiPass() {
+    // Suspended, no onGui() runs: the last pass's display list stays, so the picture kept under
+    // a full-screen ad is the app's last frame whole, its GUI included.
+    if (suspended_) return;
     gui_->beginPass(*input_, platform_->screenWidth, platform_->screenHeight);
-    if (!suspended_) {
-        guiOrder_.clear();
-        for (size_t i = 0; i < guiComponents_.size(); ++i) {
-            const Component* c = guiComponents_[i].component;
-            if (c->started_ && c->isActiveAndEnabled()) guiOrder_.push_back(i);
-        }
-        // Back to front, so the front-most component draws last; creation order (the list's
-        // order) breaks ties. By index: an onGui() may add components to the list.
-        std::sort(guiOrder_.begin(), guiOrder_.end(), [this](size_t a, size_t b) {
-            const int da = guiComponents_[a].depth, db = guiComponents_[b].depth;
-            return da != db ? da > db : a < b;
-        });
-        for (size_t i : guiOrder_) {
-            Component* c = guiComponents_[i].component;
-            if (!c->isActiveAndEnabled()) continue;
-            gui_->beginComponent(guiComponents_[i].depth, c->objectName());
-            c->onGui();
-            guiComponents_[i].depth = gui_->depth;
-        }
+    guiOrder_.clear();
+    for (size_t i = 0; i < guiComponents_.size(); ++i) {
+        const Component* c = guiComponents_[i].component;
+        if (c->started_ && c->isActiveAndEnabled()) guiOrder_.push_back(i);
+    }
+    // Back to front, so the front-most component draws last; creation order (the list's
+    // order) breaks ties. By index: an onGui() may add components to the list.
+    std::sort(guiOrder_.begin(), guiOrder_.end(), [this](size_t a, size_t b) {
+        const int da = guiComponents_[a].depth, db = guiComponents_[b].depth;
+        return da != db ? da > db : a < b;
+    });
+    for (size_t i : guiOrder_) {
+        Component* c = guiComponents_[i].component;
+        if (!c->isActiveAndEnabled()) continue;
+        gui_->beginComponent(guiComponents_[i].depth, c->objectName());
+        c->onGui();
+        guiComponents_[i].depth = gui_->depth;
     }
     gui_->endPass();
 }

@@ -12,7 +12,7 @@
 //   7. tasks waiting for the end of the frame
 //   8. deferred destroys; scene activation and loads
 // While the world is suspended (a full-screen ad is on screen) steps 2-4 and the GUI pass are
-// skipped: no component runs, as on a phone whose app is paused.
+// skipped: no component runs, as on a phone whose app is paused, and the last pass's GUI stays.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

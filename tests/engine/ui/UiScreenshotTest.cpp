@@ -126,10 +126,22 @@ private:
     GuiDisplayList list_;
 };
 
+// A component's immediate-mode box, in the colour it is given.
+class GuiBox : public Component {
+public:
+    Color color{1, 1, 1, 1};
+    void onGui() override {
+        GuiStyle style = world().gui().skin.box;
+        style.backgroundColor = color;
+        world().gui().box({180, 120, 40, 30}, "", style);
+    }
+};
+
 TEST_F(UiScreenshot, ASuspendedWorldShowsThePictureItWasSuspendedWithUnderTheDevicesViews) {
     Canvas& canvas = makeCanvas(w, "Screen", 0);
     UiImage& screen = makeBox(w, canvas.object(), "screen", {0, 0, 240, 160}).addComponent<UiImage>();
     screen.color = {1, 0, 0, 1};
+    GuiBox& box = w->createObject("gui box").addComponent<GuiBox>();
     MovingDeviceView& view = w->addSystem(std::make_unique<MovingDeviceView>());
     auto colourAt = [&](int x, int y) {
         const Texture shot = screenshot();
@@ -141,14 +153,17 @@ TEST_F(UiScreenshot, ASuspendedWorldShowsThePictureItWasSuspendedWithUnderTheDev
     w->setSuspended(true);
     w.runFrames(1);  // drawn as usual, and kept; the view at x 40
     screen.color = green;
+    box.color = blue;
     w.runFrames(1);  // the view at x 80
     EXPECT_TRUE(near(colourAt(100, 80), blue)) << "the device's view draws every frame";
     EXPECT_TRUE(near(colourAt(60, 80), red)) << "where the view was, the kept picture, without the view";
     EXPECT_TRUE(near(colourAt(200, 20), red)) << "the canvas is laid out but its new colour is not drawn";
+    EXPECT_TRUE(near(colourAt(200, 135), {1, 1, 1, 1})) << "the GUI of the last frame before is kept with the picture";
 
     w->setSuspended(false);
     w.runFrames(1);
     EXPECT_TRUE(near(colourAt(200, 20), green)) << "awake again, the app draws";
+    EXPECT_TRUE(near(colourAt(200, 135), blue));
     EXPECT_TRUE(near(colourAt(140, 80), blue));
     EXPECT_EQ(view.x, 160);
 }

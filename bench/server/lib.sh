@@ -112,7 +112,7 @@ wrk_run() {
     }
     /Requests\/sec/ { rps = $2 }
     $1 == "99%" { p99 = ms($2) }
-    /Non-2xx/ { bad = $4 }
+    /Non-2xx or 3xx responses:/ { bad = $NF }
     END { if (bad > 0) printf "wrk: %d non-2xx replies\n", bad > "/dev/stderr"; printf "%.0f %.3f\n", rps, p99 }'
 }
 

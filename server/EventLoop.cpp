@@ -19,7 +19,11 @@ EventLoop::~EventLoop() {
     clock_.unwatch(*this);
     // Tasks may hold the last reference to a connection: end them while the loop still exists.
     while (!tasks_.empty()) tasks_.pop();
-    handed_.clear();
+    for (HandedTask* task = handed_.exchange(nullptr, std::memory_order_acquire); task;) {
+        HandedTask* next = task->nextHanded_;
+        task->dropHanded();
+        task = next;
+    }
 }
 
 void EventLoop::run() {
@@ -66,29 +70,35 @@ void EventLoop::at(SteadyTime due, std::function<void()> task) {
     if (due < armedFor_) arm();
 }
 
-void EventLoop::hand(std::function<void()> task) {
-    bool first = false;
-    {
-        std::lock_guard lock(handedMutex_);
-        handed_.push_back(std::move(task));
-        first = handed_.size() == 1;
-    }
-    if (first) asio::post(io_, [this] { runHanded(); });
+void EventLoop::hand(HandedTask& task) {
+    HandedTask* first = handed_.load(std::memory_order_relaxed);
+    do {
+        task.nextHanded_ = first;
+    } while (!handed_.compare_exchange_weak(first, &task, std::memory_order_release, std::memory_order_relaxed));
+    // Only the task that found the list empty posts; later ones join the run it posted. The
+    // task is not touched after it is listed: the loop may have run it already.
+    if (!first) asio::post(io_, [this] { runHanded(); });
 }
 
 void EventLoop::runHanded() {
-    {
-        std::lock_guard lock(handedMutex_);
-        running_.swap(handed_);
+    // Taken whole, then turned around into the order handed.
+    HandedTask* task = nullptr;
+    for (HandedTask* listed = handed_.exchange(nullptr, std::memory_order_acquire); listed;) {
+        HandedTask* next = listed->nextHanded_;
+        listed->nextHanded_ = task;
+        task = listed;
+        listed = next;
     }
-    for (std::function<void()>& task : running_) {
+    while (task) {
+        // Read first: a task that has run may be gone, or handed again.
+        HandedTask* next = task->nextHanded_;
         try {
-            task();
+            task->runHanded();
         } catch (const std::exception& error) {
             std::fprintf(stderr, "vorlane-server: event loop: %s\n", error.what());
         }
+        task = next;
     }
-    running_.clear();
 }
 
 void EventLoop::clockJumped() {

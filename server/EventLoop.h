@@ -11,16 +11,36 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <queue>
 #include <vector>
 
 namespace vx::server {
 
 class EventLoop;
+
+// Work another thread hands to a loop without a lock or an allocation: the object is its own
+// list node, so it is handed again only after it has run.
+class HandedTask {
+public:
+    HandedTask() = default;
+    HandedTask(const HandedTask&) = delete;
+    HandedTask& operator=(const HandedTask&) = delete;
+
+protected:
+    ~HandedTask() = default;
+    // Runs on the loop's thread.
+    virtual void runHanded() = 0;
+    // The loop ends before it got to the task: release what the task holds, run nothing.
+    virtual void dropHanded() = 0;
+
+private:
+    friend class EventLoop;
+    HandedTask* nextHanded_ = nullptr;
+};
 
 // A connection with a deadline, listed by its loop while it lives.
 class Connection {
@@ -68,9 +88,9 @@ public:
     void at(SteadyTime due, std::function<void()> task);
 
     // Runs `task` on this loop soon; callable from any thread. Tasks handed in before the loop
-    // gets to them run in one handler, so a thread handing in many at once (the event store's
-    // writer after a commit) wakes the loop once, not once per task.
-    void hand(std::function<void()> task);
+    // gets to them run in one handler, in the order handed, so a thread handing in many at once
+    // (the event store's writer after a commit) wakes the loop once, not once per task.
+    void hand(HandedTask& task);
 
 private:
     struct Task {
@@ -97,9 +117,7 @@ private:
     SteadyTime nextSweep_;
     std::uint64_t taskCount_ = 0;
     std::priority_queue<Task, std::vector<Task>, std::greater<>> tasks_;
-    std::mutex handedMutex_;
-    std::vector<std::function<void()>> handed_;
-    std::vector<std::function<void()>> running_;  // the handed tasks being run
+    std::atomic<HandedTask*> handed_{nullptr};  // the last handed first
 };
 
 }  // namespace vx::server

@@ -40,7 +40,7 @@ void report(const char* what) {
 }
 
 template <class Stream>
-class Session final : public Connection, public std::enable_shared_from_this<Session<Stream>> {
+class Session final : public Connection, public HandedTask, public std::enable_shared_from_this<Session<Stream>> {
 public:
     static constexpr bool kTls = std::is_same_v<Stream, TlsStream>;
 
@@ -165,24 +165,31 @@ private:
         reply_ = std::move(routed.reply);
         due_ = reply_.delay.count() > 0 ? loop_.now() + reply_.delay : SteadyTime{};
         if (!routed.event) return replyWhenDue();
-        auto self = this->shared_from_this();
-        // Called once, on the writer's thread: the reference moves on to the loop, so the store
-        // never holds the last one (a session ends on its own loop's thread).
-        const bool queued = services_.events.append(std::move(*routed.event), [self](bool stored) mutable {
-            EventLoop& loop = self->loop_;
-            loop.hand([self = std::move(self), stored] { self->guarded([&] { self->onStored(stored); }); });
+        // The session holds itself while its event is stored and lets go on its loop's thread
+        // (a session ends there), so the store's callback, called once on the writer's thread,
+        // needs only a pointer and the session goes to the loop as its own list node.
+        waitingSelf_ = this->shared_from_this();
+        const bool queued = services_.events.append(std::move(*routed.event), [this](bool stored) {
+            stored_ = stored;
+            loop_.hand(*this);
         });
         if (!queued) {
             // Nothing was accepted: the client may send it again later.
+            waitingSelf_.reset();
             reply_ = statusReply(503, 1);
             send();
         }
     }
 
-    void onStored(bool stored) {
-        if (!stored) reply_ = statusReply(500);
-        replyWhenDue();
+    void runHanded() override {
+        const auto self = std::move(waitingSelf_);
+        guarded([&] {
+            if (!stored_) reply_ = statusReply(500);
+            replyWhenDue();
+        });
     }
+
+    void dropHanded() override { waitingSelf_.reset(); }
 
     void replyWhenDue() {
         if (due_ > loop_.now()) {
@@ -252,6 +259,8 @@ private:
     Reply reply_;
     SteadyTime due_;
     std::string head_;
+    std::shared_ptr<Session> waitingSelf_;  // while the event is being stored
+    bool stored_ = false;                    // set by the store before the session is handed
 };
 
 // The first bytes of a connection on the plain port tell a TLS handshake (a record of type 22)

@@ -2,12 +2,19 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace vx::server {
 
 WalCheckpointer::WalCheckpointer(sqlite3* db, Options options)
     : options_(options), db_(db), waitAtFrames_(options.boundFrames) {
+    // Flushing needs no write access; without the descriptor the whole pass flushes it all.
+    if (const char* file = sqlite3_db_filename(db_, "main"); file && *file) {
+        databaseFile_ = ::open(file, O_RDONLY | O_CLOEXEC);
+    }
     thread_ = std::thread([this] { run(); });
 }
 
@@ -20,6 +27,7 @@ WalCheckpointer::~WalCheckpointer() {
     copied_.notify_all();
     thread_.join();
     sqlite3_close(db_);
+    if (databaseFile_ >= 0) ::close(databaseFile_);
 }
 
 void WalCheckpointer::committed(int frames) {
@@ -73,6 +81,10 @@ void WalCheckpointer::run() {
                 std::fprintf(stderr, "vorlane-server: event store: checkpoint failed: %s\n", sqlite3_errmsg(db_));
             // Tried again once the log has grown by another step, not at once.
             copied = frames;
+        } else if (!whole && databaseFile_ >= 0) {
+            // SQLite flushes the database only in a pass that copies the log whole, the one the
+            // writer waits for: flushed here, that pass has only its own few pages to flush.
+            ::fdatasync(databaseFile_);
         }
         lock.lock();
         running_ = false;

@@ -26,10 +26,11 @@ public:
         // each pass, and so the writer's wait at the bound, short: what a pass flushes is what
         // came in since the last one.
         int stepFrames = 50;
-        // Frames of the log past which the writer waits for the log to be copied whole (4 MiB).
-        // The wait is about two fsyncs of little data; a larger log makes rarer but longer
-        // waits, and the tail of the reply latency follows their length.
-        int boundFrames = 1024;
+        // Frames of the log past which the writer waits for the log to be copied whole (64 MiB).
+        // The wait is about two fsyncs of little data, whatever the bound: every reply that
+        // comes due during it waits too, so the bound makes the waits rare (about two a second
+        // at 100 000 events a second).
+        int boundFrames = 16384;
     };
 
     // Takes `db`, a connection of its own to the database (with the writer's synchronous
@@ -50,6 +51,7 @@ private:
 
     const Options options_;
     sqlite3* db_ = nullptr;
+    int databaseFile_ = -1;  // the database file, to flush after each partial pass
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -3,9 +3,13 @@
 // listing), then only looked up. The slots are one flat array (open addressing, linear probing,
 // at most half full), each holding part of an id's hash and where its item is, so a lookup reads
 // one line of slots and then the one item it names, whatever the number of ids: no chain of
-// nodes to follow through cold memory. The items are one array, in the order the ids came.
+// nodes to follow through cold memory. The items are one array, in the order the ids came; each
+// starts a cache line with its id's first characters, so an id that short is matched without
+// reading the id's own memory.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,34 +29,34 @@ public:
     // The value of `id`, or null when the index does not hold it.
     Value* find(std::string_view id) {
         const std::size_t at = place(id);
-        return at == kNone ? nullptr : &items_[at].value;
+        return at == kNone ? nullptr : &records_[at].value;
     }
 
     // The ids become `ids` (each once): an id held before keeps its value, a new one starts with
     // Value{}. Returns the items whose ids are no longer held.
     std::vector<Item> assign(const std::vector<std::string>& ids) {
-        std::vector<Item> items;
-        items.reserve(ids.size());
-        std::vector<bool> kept(items_.size(), false);
+        std::vector<Record> records;
+        records.reserve(ids.size());
+        std::vector<bool> kept(records_.size(), false);
         for (const std::string& id : ids) {
             const std::size_t at = place(id);
             if (at == kNone) {
-                items.push_back(Item{id, Value{}});
+                records.push_back(Record(id, Value{}));
             } else {
                 kept[at] = true;
-                items.push_back(std::move(items_[at]));
+                records.push_back(std::move(records_[at]));
             }
         }
         std::vector<Item> removed;
-        for (std::size_t at = 0; at < items_.size(); ++at) {
-            if (!kept[at]) removed.push_back(std::move(items_[at]));
+        for (std::size_t at = 0; at < records_.size(); ++at) {
+            if (!kept[at]) removed.push_back(Item{std::move(records_[at].id), std::move(records_[at].value)});
         }
-        items_ = std::move(items);
+        records_ = std::move(records);
         fillSlots();
         return removed;
     }
 
-    std::size_t size() const { return items_.size(); }
+    std::size_t size() const { return records_.size(); }
 
 private:
     struct Slot {
@@ -60,6 +64,24 @@ private:
         std::uint32_t item = 0;  // the item's place + 1; 0 for an empty slot
     };
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kHead = 31;
+
+    struct alignas(64) Record {
+        Record(std::string fullId, Value initial) : value(std::move(initial)), id(std::move(fullId)) {
+            size = static_cast<std::uint8_t>(std::min<std::size_t>(id.size(), 255));
+            id.copy(head, kHead);
+        }
+        bool matches(std::string_view other) const {
+            if (size != std::min<std::size_t>(other.size(), 255)) return false;
+            if (std::memcmp(head, other.data(), std::min(other.size(), kHead)) != 0) return false;
+            return other.size() <= kHead || id == other;
+        }
+
+        std::uint8_t size = 0;   // the id's length, 255 for any longer
+        char head[kHead] = {};   // the id's first characters
+        Value value;
+        std::string id;
+    };
 
     // The slot a probe starts at: the high bits of the hash times a constant, so ids whose hashes
     // share their low bits (the ids of one shard of a bigger table) still spread over the slots.
@@ -75,29 +97,29 @@ private:
         for (std::size_t at = firstSlot(hash);; at = (at + 1) & mask) {
             const Slot slot = slots_[at];
             if (slot.item == 0) return kNone;
-            if (slot.tag == tag && items_[slot.item - 1].id == id) return slot.item - 1;
+            if (slot.tag == tag && records_[slot.item - 1].matches(id)) return slot.item - 1;
         }
     }
 
     void fillSlots() {
         slots_.clear();
-        if (items_.empty()) return;
+        if (records_.empty()) return;
         std::size_t count = 8;
         shift_ = 61;
-        while (count < 2 * items_.size()) {
+        while (count < 2 * records_.size()) {
             count *= 2;
             --shift_;
         }
         slots_.assign(count, Slot{});
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            const std::size_t hash = Hash{}(items_[i].id);
+        for (std::size_t i = 0; i < records_.size(); ++i) {
+            const std::size_t hash = Hash{}(records_[i].id);
             std::size_t at = firstSlot(hash);
             while (slots_[at].item != 0) at = (at + 1) & (count - 1);
             slots_[at] = Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(i + 1)};
         }
     }
 
-    std::vector<Item> items_;
+    std::vector<Record> records_;
     std::vector<Slot> slots_;  // a power of two of them, or none
     int shift_ = 64;           // 64 - log2(slots)
 };

@@ -5,8 +5,9 @@
 // whole time in the server, tens of microseconds). Between two look-ups the loop writes over
 // --evict-kb of other memory, untimed, as the rest of a request does in the server, so the
 // store's memory is as cold as it is there. The files are looked at again every --recheck-ms
-// as in the server; in this loop that is rarely, so what is measured is the walk through
-// memory, not the file system.
+// as in the server: a round of the default calls takes about a second, so at the server's
+// default (1000) each of many apps is looked at again about once a round, as at full load in
+// the server; a long --recheck-ms leaves the file system out and times the walk through memory.
 //
 // usage: bench_content_store [--apps N] [--rounds R] [--calls C] [--evict-kb K] [--recheck-ms MS]
 #include "server/ContentStore.h"
@@ -31,8 +32,8 @@ using vx::server::ContentStore;
 struct Options {
     int apps = 10'000;
     int rounds = 9;
-    int calls = 200'000;
-    int evictKb = 256;
+    int calls = 30'000;
+    int evictKb = 2048;
     int recheckMs = 1000;
 };
 

@@ -3,7 +3,8 @@
 # (each with its own content file) in turn, and for random app ids that have no file. Each run
 # prints the three req/s and the ratios rotate/one and unknown/one; then min/median/max of the
 # ratios and of the one-app req/s. With BASELINE, each run measures both builds one after the
-# other. Goal: both ratios >= 0.9 (no cliff past the cache's size, made-up ids evict nothing).
+# other. Each run starts each server afresh (its event database removed after the run) and
+# has it read every app once before timing. Goal: both ratios >= 0.9 (no cliff past the cache's size, made-up ids evict nothing).
 # Beside each req/s ratio comes the same ratio from the server's CPU time per request (its
 # process's user + system time over the requests wrk counted): one-app cost / other cost. It
 # holds still while other work on the machine takes turns on the server's core, which moves
@@ -40,10 +41,10 @@ clock_ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 targets=(server)
-start_server server "$server_bin" "$cores" --threads "$threads"
+declare -A bins=([server]=$server_bin)
 if [ -n "$baseline" ]; then
-  start_server baseline "$baseline" "$cores" --threads "$threads"
   targets+=(baseline)
+  bins[baseline]=$baseline
 fi
 
 echo "== $app_count apps, $threads thread(s) on cores $cores, wrk on $load_cores, $conns connections, $duration per run"
@@ -51,7 +52,12 @@ for target in "${targets[@]}"; do : >"$work/$target.ratios"; done
 # Each run measures every target in turn, so a baseline meets the same machine load as this build.
 for run in $(seq "$runs"); do
   for target in "${targets[@]}"; do
+    # A fresh server and database each run: every order request is logged, and a whole bench
+    # would otherwise leave gigabytes of events on the disk.
+    start_server "$target" "${bins[$target]}" "$cores" --threads "$threads"
     port_var=port_$target pid_var=pid_$target
+    # Every app's content read once before the timed runs, as in a server that has been up.
+    APP_MODE=rotate wrk_run "http://127.0.0.1:${!port_var}$order_path" "$here/apps.lua" "$conns" 1s >/dev/null
     modes=(one rotate unknown)
     (( run % 2 == 0 )) && modes=(unknown rotate one)
     declare -A rps=() cost=()
@@ -70,6 +76,9 @@ for run in $(seq "$runs"); do
     echo "$(ratio "${rps[rotate]}" "${rps[one]}") $(ratio "${rps[unknown]}" "${rps[one]}") ${rps[one]}" \
       "$(ratio "${cost[one]}" "${cost[rotate]}") $(ratio "${cost[one]}" "${cost[unknown]}") ${cost[one]}" \
       >>"$work/$target.ratios"
+    kill "${!pid_var}"
+    wait "${!pid_var}" 2>/dev/null || true
+    rm -f "$work/$target.sqlite"*
   done
 done
 for target in "${targets[@]}"; do

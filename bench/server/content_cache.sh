@@ -3,16 +3,17 @@
 # (each with its own content file) in turn, and for random app ids that have no file. Each run
 # prints the three req/s and the ratios rotate/one and unknown/one; then min/median/max of the
 # ratios and of the one-app req/s. With BASELINE, each run measures both builds one after the
-# other. Each run starts each server afresh (its event database removed after the run) and
-# has it read every app once before timing. Goal: both ratios >= 0.9 (no cliff past the cache's size, made-up ids evict nothing).
+# other. Each run starts each server afresh (its event database removed after the run) and has
+# it read every app once before timing. Goal: both ratios >= 0.9 (no cliff past the cache's
+# size, made-up ids evict nothing).
 # Beside each req/s ratio comes the same ratio from the server's CPU time per request (its
 # process's user + system time over the requests wrk counted): one-app cost / other cost. It
-# holds still while other work on the machine takes turns on the server's core, which moves
-# req/s by a third from run to run.
+# leaves out the time other processes take on the server's core, though not how much they slow
+# the server's own work down on a shared machine.
 #
 # usage: bench/server/content_cache.sh [BUILD_DIR]
-# env:   APP_COUNT=10000, RUNS=5, DURATION=5s (in seconds), CONNS=64, THREADS=1, SERVER_CORES, LOAD_CORES,
-#        BASELINE (lib.sh)
+# env:   APP_COUNT=10000, RUNS=5, DURATION=5s (in seconds), CONNS=64, THREADS=1, SERVER_CORES,
+#        LOAD_CORES, BASELINE (lib.sh)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 need wrk taskset python3

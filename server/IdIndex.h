@@ -4,8 +4,8 @@
 // at most half full), each holding part of an id's hash and where its item is, so a lookup reads
 // one line of slots and then the one item it names, whatever the number of ids: no chain of
 // nodes to follow through cold memory. The items are one array, in the order the ids came; each
-// starts a cache line with its id's first characters, so an id that short is matched without
-// reading the id's own memory.
+// starts a cache line with its id's length and first 31 characters, so an id that short is
+// matched within that line, beside its value, without reading the id's own memory.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "server/AppContent.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vx::server {
 
@@ -8,9 +9,12 @@ using nlohmann::json;
 
 namespace {
 
-std::optional<std::string> joinedTexts(const json& object, std::string_view name) {
+using Text = std::shared_ptr<const std::string>;
+
+// The list's text entries joined, or `same` when that is its text too.
+Text joinedTexts(const json& object, std::string_view name, const Text& same) {
     const auto found = object.find(name);
-    if (found == object.end() || !found->is_array()) return std::nullopt;
+    if (found == object.end() || !found->is_array()) return nullptr;
     std::optional<std::string> out;
     for (const json& entry : *found) {
         if (!entry.is_string()) continue;
@@ -18,11 +22,14 @@ std::optional<std::string> joinedTexts(const json& object, std::string_view name
         else out.emplace();
         *out += entry.get_ref<const std::string&>();
     }
-    return out;
+    if (!out) return nullptr;
+    if (same && *same == *out) return same;
+    return std::make_shared<const std::string>(std::move(*out));
 }
 
-AppContent::VideoAdOrders ordersOf(const json& videoad) {
-    return {joinedTexts(videoad, "order"), joinedTexts(videoad, "startup_order"), joinedTexts(videoad, "incentive_order")};
+AppContent::VideoAdOrders ordersOf(const json& videoad, const AppContent::VideoAdOrders& base = {}) {
+    return {joinedTexts(videoad, "order", base.order), joinedTexts(videoad, "startup_order", base.startup),
+            joinedTexts(videoad, "incentive_order", base.incentive)};
 }
 
 }  // namespace
@@ -31,7 +38,12 @@ AppContent::AppContent(json defaults)
     : defaults_(std::make_shared<const json>(defaults.is_object() ? std::move(defaults) : json::object())),
       orders_(ordersOf(section("videoad"))) {}
 
-AppContent::AppContent(const AppContent& base, const json& patch) : defaults_(base.defaults_), own_(base.own_) {
+std::uint64_t AppContent::nameBit(std::string_view name) {
+    return std::uint64_t{1} << (std::hash<std::string_view>{}(name) % 64);
+}
+
+AppContent::AppContent(const AppContent& base, const json& patch)
+    : defaults_(base.defaults_), ownNames_(base.ownNames_), own_(base.own_) {
     if (!patch.is_object()) return;
     for (const auto& [name, value] : patch.items()) {
         const json* current = base.find(name);
@@ -42,14 +54,17 @@ AppContent::AppContent(const AppContent& base, const json& patch) : defaults_(ba
             own->second = std::move(member);
         } else {
             own_.emplace_back(name, std::move(member));
+            ownNames_ |= nameBit(name);
         }
     }
-    orders_ = ordersOf(section("videoad"));
+    orders_ = ordersOf(section("videoad"), base.orders_);
 }
 
 const json* AppContent::find(std::string_view name) const {
-    for (const auto& [ownName, member] : own_) {
-        if (ownName == name) return member.is_null() ? nullptr : &member;
+    if ((ownNames_ & nameBit(name)) != 0) {
+        for (const auto& [ownName, member] : own_) {
+            if (ownName == name) return member.is_null() ? nullptr : &member;
+        }
     }
     const auto shared = defaults_->find(name);
     return shared != defaults_->end() ? &*shared : nullptr;

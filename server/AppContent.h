@@ -5,8 +5,8 @@
 // reads the few sections it needs from memory that all apps keep warm.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,9 +28,11 @@ public:
 
     // The lists of "videoad" the order request answers with ("order", "startup_order",
     // "incentive_order"): their text entries joined by commas, made once per content since every
-    // advertisement a device asks for starts with one; none for a list with no text entry.
+    // advertisement a device asks for starts with one; null for a list with no text entry. A list
+    // the same as the base content's is the base's own text, so the many apps that keep a list
+    // of the default answer with memory they all keep warm.
     struct VideoAdOrders {
-        std::optional<std::string> order, startup, incentive;
+        std::shared_ptr<const std::string> order, startup, incentive;
     };
     const VideoAdOrders& videoAdOrders() const { return orders_; }
 
@@ -39,7 +41,12 @@ public:
     }
 
 private:
+    static std::uint64_t nameBit(std::string_view name);
+
     std::shared_ptr<const nlohmann::json> defaults_;
+    // The name bits of the members in own_: asking for a member the app's file leaves alone goes
+    // straight to the shared defaults, without reading the app's own memory beyond this object.
+    std::uint64_t ownNames_ = 0;
     // The members the app's file changed, merged; null for a member it removed (a merged member
     // is never null, merge patch removes those). A short flat list, so looking a name up touches
     // one block of memory rather than the nodes of a tree.

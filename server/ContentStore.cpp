@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <unordered_set>
+#include <vector>
 
 namespace vx::server {
 namespace {
@@ -82,11 +82,10 @@ std::shared_ptr<const AppContent> ContentStore::forApp(std::string_view appId) {
     std::uint64_t version = 0;
     if (!isPlainAppId(appId) || appId == kDefaultApp) return defaultContent(now, version);
     refreshIndex(now);
-    Shard& shard = shardOf(appId);
+    Shard& shard = shards_[shardOf(appId)];
     {
         std::lock_guard lock(shard.mutex);
-        const auto found = shard.apps.find(appId);
-        if (found != shard.apps.end()) return appContent(found->second, appId, now);
+        if (Entry* entry = shard.apps.find(appId)) return appContent(*entry, appId, now);
     }
     return defaultContent(now, version);
 }
@@ -128,7 +127,7 @@ std::shared_ptr<const AppContent> ContentStore::appContent(Entry& entry, std::st
         if (cached_.load(std::memory_order_relaxed) >= cacheLimit_) return content;
         cached_.fetch_add(1, std::memory_order_relaxed);
     }
-    entry = Entry{stamp, version, now, content};
+    entry = Entry{now, content, stamp, version};
     return content;
 }
 
@@ -141,26 +140,19 @@ void ContentStore::refreshIndex(SteadyTime now) {
     if (indexListed_ && !due(checkedAt(), true, now)) return;
     const Stamp stamp = stampOf(appsDir_, true);
     if (!indexListed_ || !stamp.sameFile(indexStamp_) || stamp.recent) {
-        std::unordered_set<std::string> ids;
+        std::array<std::vector<std::string>, kShards> ids;
         std::error_code ec;
         for (std::filesystem::directory_iterator it(appsDir_, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            if (!name.ends_with(".json")) continue;
-            const std::string id = name.substr(0, name.size() - 5);
-            if (isPlainAppId(id) && id != kDefaultApp) ids.insert(id);
+            std::string id = it->path().filename().string();
+            if (!id.ends_with(".json")) continue;
+            id.resize(id.size() - 5);
+            if (isPlainAppId(id) && id != kDefaultApp) ids[shardOf(id)].push_back(std::move(id));
         }
-        for (Shard& shard : shards_) {
-            std::lock_guard shardLock(shard.mutex);
-            std::erase_if(shard.apps, [&](const auto& app) {
-                const bool gone = !ids.contains(app.first);
-                if (gone && app.second.content) cached_.fetch_sub(1, std::memory_order_relaxed);
-                return gone;
-            });
-        }
-        for (const std::string& id : ids) {
-            Shard& shard = shardOf(id);
-            std::lock_guard shardLock(shard.mutex);
-            shard.apps.try_emplace(id);
+        for (std::size_t at = 0; at < kShards; ++at) {
+            std::lock_guard shardLock(shards_[at].mutex);
+            for (const auto& gone : shards_[at].apps.assign(ids[at])) {
+                if (gone.value.content) cached_.fetch_sub(1, std::memory_order_relaxed);
+            }
         }
         indexStamp_ = stamp;
     }

@@ -10,6 +10,7 @@
 // Thread-safe.
 #include "server/AppContent.h"
 #include "server/Clock.h"
+#include "server/IdIndex.h"
 #include "server/PicturePath.h"
 
 #include <array>
@@ -22,7 +23,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace vx::server {
 
@@ -57,18 +57,15 @@ private:
         }
     };
     struct Entry {
-        Stamp stamp;
-        std::uint64_t defaultVersion = 0;
+        // What a request reads first, together.
         SteadyTime checkedAt;
         std::shared_ptr<const AppContent> content;  // null until first asked for
-    };
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+        Stamp stamp;
+        std::uint64_t defaultVersion = 0;
     };
     struct Shard {
         std::mutex mutex;
-        std::unordered_map<std::string, Entry, Hash, std::equal_to<>> apps;  // every app with a file
+        IdIndex<Entry> apps;  // every app with a file
     };
     static constexpr std::size_t kShards = 64;
 
@@ -79,7 +76,7 @@ private:
     std::shared_ptr<const AppContent> defaultContent(SteadyTime now, std::uint64_t& version);
     std::shared_ptr<const AppContent> appContent(Entry& entry, std::string_view appId, SteadyTime now);
     void refreshIndex(SteadyTime now);
-    Shard& shardOf(std::string_view appId) { return shards_[Hash{}(appId) % kShards]; }
+    static std::size_t shardOf(std::string_view appId) { return std::hash<std::string_view>{}(appId) % kShards; }
 
     std::filesystem::path folder_;
     std::filesystem::path pictures_;

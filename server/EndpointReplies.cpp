@@ -56,7 +56,7 @@ std::string orderReply(const EndpointRequest& request) {
     } else if (fieldValue(request.fields, "incentive") == "true" && orders.incentive) {
         return *orders.incentive;
     }
-    return orders.order.value_or("");
+    return orders.order ? *orders.order : std::string{};
 }
 
 std::string interstitialReply(const EndpointRequest& request) {

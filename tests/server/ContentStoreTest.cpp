@@ -126,15 +126,22 @@ TEST(ContentStoreTest, TheVideoAdOrdersAreJoinedFromTheMergedSection) {
     vx::test::TempDir dir;
     writeDefault(dir.path(), R"({"videoad": {"order": ["a", 7, "b"], "startup_order": ["s"], "incentive_order": [1]}})");
     writeApp(dir.path(), "app", R"({"videoad": {"startup_order": [""], "incentive_order": ["i"]}})");
+    writeApp(dir.path(), "same", R"({"videoad": {"order": ["a", "b"], "startup_order": ["t"]}})");
     ContentStore store(dir.path());
+    const auto text = [](const std::shared_ptr<const std::string>& list) { return list ? *list : "(none)"; };
     const AppContent::VideoAdOrders& shared = store.forApp("other")->videoAdOrders();
-    EXPECT_EQ(shared.order, "a,b") << "text entries only";
-    EXPECT_EQ(shared.startup, "s");
-    EXPECT_EQ(shared.incentive, std::nullopt) << "a list without text has no order";
+    EXPECT_EQ(text(shared.order), "a,b") << "text entries only";
+    EXPECT_EQ(text(shared.startup), "s");
+    EXPECT_EQ(text(shared.incentive), "(none)") << "a list without text has no order";
     const AppContent::VideoAdOrders& own = store.forApp("app")->videoAdOrders();
-    EXPECT_EQ(own.order, "a,b");
-    EXPECT_EQ(own.startup, "") << "one empty name is still a list";
-    EXPECT_EQ(own.incentive, "i");
+    EXPECT_EQ(text(own.order), "a,b");
+    EXPECT_EQ(text(own.startup), "") << "one empty name is still a list";
+    EXPECT_EQ(text(own.incentive), "i");
+    // A list that comes out as the default's is the default's text, not a copy.
+    EXPECT_EQ(own.order, shared.order);
+    const AppContent::VideoAdOrders& same = store.forApp("same")->videoAdOrders();
+    EXPECT_EQ(same.order, shared.order);
+    EXPECT_EQ(text(same.startup), "t");
 }
 
 }  // namespace

@@ -86,9 +86,11 @@ std::string sceneNames(const BuildList& list) {
 // A certificate written out for the HTTP client to trust, removed when the run ends.
 struct TrustFile {
     std::filesystem::path path;
-    ~TrustFile() {
+    ~TrustFile() { remove(); }
+    void remove() {
         std::error_code ignored;
         if (!path.empty()) std::filesystem::remove(path, ignored);
+        path.clear();
     }
 };
 
@@ -452,13 +454,27 @@ int writeOutputs(const Options& options, Session& s, const LoopResult& loop) {
     return code;
 }
 
+// Ends the process as soon as the run's last effects are out: the world torn down (its
+// components' last work, stored settings among it), the server stopped (its temporary store
+// removed), the trust file removed and what stdio holds flushed. The display's teardown and
+// the libraries' exit handlers would only free memory, which the process gives back by ending.
+[[noreturn]] void exitProcess(Session& s, int code) {
+    s.world.reset();
+    s.embedded.reset();
+    s.trust.remove();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
 }  // namespace
 
-int run(const Options& options) {
+int run(const Options& options, Ending ending) {
     Session session;
     if (int code = setUp(options, session)) return code;
     LoopResult loop = runLoop(options, session);
-    return writeOutputs(options, session, loop);
+    const int code = writeOutputs(options, session, loop);
+    if (ending == Ending::ExitProcess) exitProcess(session, code);
+    return code;
 }
 
 }  // namespace vx::app

@@ -27,6 +27,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/res/Resources.h"
 #include "engine/sdk/MobileAds.h"
 #include "engine/systems/StandardSystems.h"
 #include "engine/time/Time.h"
@@ -60,24 +61,24 @@ bool hasDisplay() {
     return (x && *x) || (wl && *wl);
 }
 
-std::optional<int> resolveScene(const World& world, const std::string& scene) {
+std::optional<int> resolveScene(const BuildList& list, const std::string& scene) {
     if (scene.empty()) return 0;
     char* end = nullptr;
     long index = std::strtol(scene.c_str(), &end, 10);
     if (end && *end == '\0') {
-        if (index >= 0 && index < static_cast<long>(world.buildList().size())) return static_cast<int>(index);
+        if (index >= 0 && index < static_cast<long>(list.size())) return static_cast<int>(index);
         return std::nullopt;
     }
-    int byName = world.buildIndexOf(scene);
-    if (byName < 0) return std::nullopt;
-    return byName;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == scene) return static_cast<int>(i);
+    return std::nullopt;
 }
 
-std::string sceneNames(const World& world) {
+std::string sceneNames(const BuildList& list) {
     std::string names;
-    for (size_t i = 0; i < world.buildList().size(); ++i) {
+    for (size_t i = 0; i < list.size(); ++i) {
         if (i) names += ", ";
-        names += std::to_string(i) + " " + world.buildList()[i].name;
+        names += std::to_string(i) + " " + list[i].name;
     }
     return names;
 }
@@ -85,9 +86,11 @@ std::string sceneNames(const World& world) {
 // A certificate written out for the HTTP client to trust, removed when the run ends.
 struct TrustFile {
     std::filesystem::path path;
-    ~TrustFile() {
+    ~TrustFile() { remove(); }
+    void remove() {
         std::error_code ignored;
         if (!path.empty()) std::filesystem::remove(path, ignored);
+        path.clear();
     }
 };
 
@@ -168,6 +171,9 @@ struct Session {
     bool headless = false;
     double seconds = 0;
     std::optional<InputScript> script;
+    BuildList buildList;
+    std::optional<int> scene;  // the build index the run opens with; none for an unknown name
+    std::unique_ptr<Resources> resources;  // see decodeFirstPictures; the world takes them over
     std::unique_ptr<Display> display;
     std::future<std::unique_ptr<server::EmbeddedServer>> startingServer;  // see startEmbeddedServer
     std::unique_ptr<server::EmbeddedServer> embedded;
@@ -235,6 +241,15 @@ void startEmbeddedServer(const Options& options, Session& s) {
     });
 }
 
+// The pictures the first scene's first frame shows decode on threads of their own while the
+// display is made, rather than in that frame.
+void decodeFirstPictures(Session& s) {
+    s.resources = std::make_unique<Resources>(VX_ASSETS_DIR);
+    if (!s.scene) return;
+    for (const std::string& name : s.buildList[static_cast<size_t>(*s.scene)].firstPictures)
+        if (TexturePtr picture = s.resources->loadTexture(name)) picture->decodeAhead();
+}
+
 int makeWorld(const Options& options, Session& s) {
     std::string caFile = options.caFile;
     if (!caFile.empty() && !std::ifstream(caFile)) {
@@ -261,6 +276,7 @@ int makeWorld(const Options& options, Session& s) {
     WorldConfig config;
     config.dataDir = options.dataDir;
     config.assetsDir = VX_ASSETS_DIR;
+    config.resources = std::move(s.resources);
     config.seed = options.seed;
     config.screenWidth = options.width;
     config.screenHeight = options.height;
@@ -297,7 +313,7 @@ int makeWorld(const Options& options, Session& s) {
         say("--birth-year " + std::to_string(options.birthYear) + " lies in the future");
         return 2;
     }
-    world.setBuildList(scenes::makeBuildList({options.autopilot, options.slowDeviceLevel, options.birthYear, options.debugOverlay}));
+    world.setBuildList(std::move(s.buildList));
     // Its device clock starts at a fixed date and follows the run's real time, so that the dates
     // the rating dialogs store repeat from run to run.
     if (s.headless)
@@ -309,17 +325,17 @@ int makeWorld(const Options& options, Session& s) {
     ScreenReport::of(world);
     VorlaneWeb::ClickReport::of(world);
 
-    std::optional<int> scene = resolveScene(world, options.scene);
-    if (!scene) {
-        say("unknown scene '" + options.scene + "' (scenes: " + sceneNames(world) + ")");
+    if (!s.scene) {
+        say("unknown scene '" + options.scene + "' (scenes: " + sceneNames(world.buildList()) + ")");
         return 2;
     }
-    world.loadScene(*scene);
+    world.loadScene(*s.scene);
     if (options.autopilotQuit) world.createObject("Autopilot Quit").addComponent<scenes::AutopilotQuit>().startAt = s.seconds;
     return 0;
 }
 
-// The set-up: the input script, the display, the output folders, the server and the world.
+// The set-up: the input script, the build list (its first scene's pictures decoding meanwhile),
+// the display, the output folders, the server and the world.
 int setUp(const Options& options, Session& s) {
     s.headless = options.headless;
     if (!s.headless && !hasDisplay()) {
@@ -329,6 +345,9 @@ int setUp(const Options& options, Session& s) {
     s.seconds = options.seconds > 0 ? options.seconds : (s.headless ? 10.0 : 0.0);
     if (int code = readScript(options, s)) return code;
     startEmbeddedServer(options, s);
+    s.buildList = scenes::makeBuildList({options.autopilot, options.slowDeviceLevel, options.birthYear, options.debugOverlay});
+    s.scene = resolveScene(s.buildList, options.scene);
+    decodeFirstPictures(s);
 
     std::string displayError;
     s.display = s.headless ? Display::offscreen(options.width, options.height, options.noRender, displayError)
@@ -435,13 +454,27 @@ int writeOutputs(const Options& options, Session& s, const LoopResult& loop) {
     return code;
 }
 
+// Ends the process as soon as the run's last effects are out: the world torn down (its
+// components' last work, stored settings among it), the server stopped (its temporary store
+// removed), the trust file removed and what stdio holds flushed. The display's teardown and
+// the libraries' exit handlers would only free memory, which the process gives back by ending.
+[[noreturn]] void exitProcess(Session& s, int code) {
+    s.world.reset();
+    s.embedded.reset();
+    s.trust.remove();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
 }  // namespace
 
-int run(const Options& options) {
+int run(const Options& options, Ending ending) {
     Session session;
     if (int code = setUp(options, session)) return code;
     LoopResult loop = runLoop(options, session);
-    return writeOutputs(options, session, loop);
+    const int code = writeOutputs(options, session, loop);
+    if (ending == Ending::ExitProcess) exitProcess(session, code);
+    return code;
 }
 
 }  // namespace vx::app

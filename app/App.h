@@ -5,7 +5,11 @@
 
 namespace vx::app {
 
-// Returns the process exit code.
-int run(const Options& options);
+// How run() ends: back in its caller with everything torn down, or by ending the process once
+// everything the run writes is written (what is left would only free memory).
+enum class Ending { Return, ExitProcess };
+
+// Returns the process exit code (or exits with it).
+int run(const Options& options, Ending ending = Ending::Return);
 
 }  // namespace vx::app

@@ -16,5 +16,5 @@ int main(int argc, char** argv) {
         std::fputs(vx::app::usageText(), stdout);
         return 0;
     }
-    return vx::app::run(*parsed.options);
+    return vx::app::run(*parsed.options, vx::app::Ending::ExitProcess);
 }

@@ -11,7 +11,8 @@ namespace vx::scenes {
 
 BuildList makeBuildList(const SceneOptions& options) {
     return {{"PrePostAd", [options](World& world) { buildPrePostAdScene(world, options); }},
-            {"game", [options](World& world) { return loadGameScene(world, options.autopilot, options.debugOverlay); }},
+            {"game", [options](World& world) { return loadGameScene(world, options.autopilot, options.debugOverlay); },
+             gameSceneFirstPictures()},
             {"demo", buildDemoScene},
             {"gallery", buildGalleryScene},
             {"applist", [](World& world) { buildAppListScene(world, world.buildIndexOf("game")); }}};

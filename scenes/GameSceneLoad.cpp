@@ -8,10 +8,15 @@
 
 namespace vx::scenes {
 
+std::vector<std::string> gameSceneFirstPictures() {
+    return {"game/start_4", "ui/button_settings", "ui/social_icon", "ui/more_games_icon", "ui/house_banner"};
+}
+
 SceneBuild loadGameScene(World& world, bool autopilot, bool debugOverlay) {
-    // The title page is what the scene shows first: it decodes on a thread of its own while the
-    // rest loads, instead of inside the scene's first frame.
-    if (TexturePtr title = generatedPicture(world, "game/start_4")) title->decodeAhead();
+    // What the scene shows first decodes on threads of its own while the rest loads, instead of
+    // inside the scene's first frame.
+    for (const std::string& name : gameSceneFirstPictures())
+        if (TexturePtr picture = generatedPicture(world, name)) picture->decodeAhead();
     std::vector<std::string> names;
     for (const pictures::Picture& p : pictures::allPictures())
         if (p.name.starts_with("game/")) names.push_back(p.name);

@@ -44,7 +44,7 @@ World::World(WorldConfig config)
     platform_->dpi = config.dpi;
     prefs_ = std::make_unique<Prefs>(std::filesystem::path(platform_->persistentDataPath()) / "prefs.json",
                                      [this](std::string_view w) { log_->warning(w); });
-    resources_ = std::make_unique<Resources>(config.assetsDir);
+    resources_ = config.resources ? std::move(config.resources) : std::make_unique<Resources>(config.assetsDir);
     tasks_->setFailureHandler([this](const void* owner, const std::string& what) { reportTaskFailure(owner, what); });
 }
 

@@ -51,6 +51,7 @@ struct WorldConfig {
 
     std::filesystem::path dataDir;     // persistent data directory; the settings file lives here
     std::filesystem::path assetsDir;   // resources by name
+    std::unique_ptr<Resources> resources;  // default: resources on assetsDir
     uint64_t seed = 1;
     int screenWidth = 540;
     int screenHeight = 960;

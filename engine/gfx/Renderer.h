@@ -20,9 +20,10 @@ public:
     virtual void drawScene(const SceneDrawList&) {}
     virtual void drawGui(const GuiDisplayList& list) = 0;
     virtual void endFrame() = 0;
-    // Between frames: does now the work a material's first draw would (uploading its
-    // textures, the driver's build of its shader state), so that the first frame showing it
-    // costs what later ones do. Backends with no such work ignore it.
+    // Between frames: the work a material's first draw would do (uploading its textures, the
+    // driver's build of its shader state), so that the first frame showing it costs what later
+    // ones do; done now or spread over the coming frames, as the backend says. Backends with
+    // no such work ignore it.
     virtual void prepare(const Material&) {}
     // The same for a texture: uploaded now (a picture kept for later is decoded for it).
     virtual void prepare(const TexturePtr&) {}

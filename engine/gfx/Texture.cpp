@@ -1,5 +1,8 @@
 #include "engine/gfx/Texture.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cmath>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -14,6 +17,10 @@
 namespace vx {
 
 namespace {
+
+// The nice value of a thread decoding ahead of need (0 is the default, 19 the lowest).
+constexpr int kDecodeAheadNice = 5;
+
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
 
 bool decodeImage(std::span<const uint8_t> encoded, int& w, int& h, std::vector<uint8_t>& pixels) {
@@ -139,7 +146,12 @@ Texture::Decoded Texture::decode(const std::vector<uint8_t>& encoded) {
 
 void Texture::decodeAhead() {
     if (encoded_.empty() || ahead_.valid()) return;
-    ahead_ = std::async(std::launch::async, [encoded = std::move(encoded_)] { return decode(encoded); });
+    ahead_ = std::async(std::launch::async, [encoded = std::move(encoded_)] {
+        // Behind the threads that draw frames when cores are short: this one's result is
+        // wanted later.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kDecodeAheadNice);
+        return decode(encoded);
+    });
     encoded_.clear();
 }
 

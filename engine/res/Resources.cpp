@@ -66,13 +66,17 @@ bool Resources::insideRoot(const std::filesystem::path& file) const {
     return rootEnd == root.end() && realIt != real.end();
 }
 
+bool Resources::readFromRoot(std::string_view name, std::vector<uint8_t>& bytes) {
+    const std::filesystem::path file = findFile(name);
+    return !file.empty() && insideRoot(file) && readFile(file, bytes);
+}
+
 TextResourcePtr Resources::loadText(std::string_view name) {
     if (!isValidResourceName(name)) return nullptr;
     if (auto it = builtinTexts_.find(name); it != builtinTexts_.end()) return it->second;
     if (auto it = texts_.find(name); it != texts_.end()) return it->second;
-    const std::filesystem::path file = findFile(name);
     std::vector<uint8_t> bytes;
-    if (file.empty() || !insideRoot(file) || !readFile(file, bytes)) return nullptr;
+    if (!readFromRoot(name, bytes)) return nullptr;
     TextResourcePtr res = makeText(std::move(bytes));
     texts_.emplace(std::string(name), res);
     return res;
@@ -82,11 +86,14 @@ TexturePtr Resources::loadTexture(std::string_view name) {
     if (!isValidResourceName(name)) return nullptr;
     if (auto it = builtinTextures_.find(name); it != builtinTextures_.end()) return it->second;
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;
-    TextResourcePtr res = loadText(name);
-    if (!res) return nullptr;
+    // The bytes go to the texture alone: a picture read from its file is not kept as text too.
+    std::vector<uint8_t> bytes;
+    if (auto it = builtinTexts_.find(name); it != builtinTexts_.end()) bytes = it->second->bytes;
+    else if (auto cached = texts_.find(name); cached != texts_.end()) bytes = cached->second->bytes;
+    else if (!readFromRoot(name, bytes)) return nullptr;
     // Decoded when first drawn or read: a scene may name many pictures it shows only later.
     auto texture = std::make_shared<Texture>();
-    if (!texture->loadImageLater(res->bytes)) return nullptr;
+    if (!texture->loadImageLater(std::move(bytes))) return nullptr;
     texture->name = std::string(lastComponent(name));
     textures_.emplace(std::string(name), texture);
     return texture;

@@ -52,6 +52,8 @@ private:
     using Listing = std::map<std::string, std::filesystem::path, std::less<>>;
     std::filesystem::path findFile(std::string_view name);
     bool insideRoot(const std::filesystem::path& file) const;
+    // The bytes of the file the name finds under the root; false when there is none.
+    bool readFromRoot(std::string_view name, std::vector<uint8_t>& bytes);
 
     std::filesystem::path root_;
     // Each folder is listed once, not at every lookup; a name missing from its folder's listing

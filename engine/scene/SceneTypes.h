@@ -17,10 +17,13 @@ struct SceneInfo {
     bool operator==(const SceneInfo& o) const { return handle == o.handle; }
 };
 
-// One entry of the build list: a function that creates the scene's objects (SceneBuild.h).
+// One entry of the build list: a function that creates the scene's objects (SceneBuild.h), and
+// the pictures (resource names) its first frame shows, which a program that opens with the
+// scene may start decoding before it loads it.
 struct SceneDefinition {
     std::string name;
     SceneBuilder build;
+    std::vector<std::string> firstPictures = {};
 };
 
 using BuildList = std::vector<SceneDefinition>;

@@ -123,6 +123,8 @@ struct GlRenderer::Impl {
     int width_ = 0, height_ = 0;
     int outputWidth_ = 0, outputHeight_ = 0;
     bool frameReady_ = false;
+    bool drewGui_ = false;  // this frame
+    bool shown_ = false;    // a frame has shown something: preparing may begin
 };
 
 GlRenderer::Impl::Impl(GlContext& context, TextEngine& text)
@@ -148,9 +150,11 @@ GlRenderer::Impl::~Impl() {
 }
 
 void GlRenderer::Impl::beginFrame(int width, int height, Color clearColor) {
+    if (shown_) scene_.prepareWaiting();
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     frameReady_ = false;
+    drewGui_ = false;
     scenes_.clear();
     stats_ = {};
     target_.bind(width_, height_);
@@ -181,6 +185,7 @@ void GlRenderer::Impl::drawGui(const GuiDisplayList& list) {
     } else {
         drawWaitingScenes();
     }
+    drewGui_ = true;
     glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
@@ -317,6 +322,7 @@ void GlRenderer::Impl::endFrame() {
     }
     textures_.sweep();
     frameReady_ = true;
+    shown_ = shown_ || drewGui_ || stats_.drawCalls > 0;
 }
 
 bool GlRenderer::Impl::drawBackdrop() {
@@ -384,7 +390,7 @@ void GlRenderer::endFrame() {
     impl_->endFrame();
     frameStats_ = impl_->stats_;
 }
-void GlRenderer::prepare(const Material& material) { impl_->scene_.prepare(material); }
+void GlRenderer::prepare(const Material& material) { impl_->scene_.prepareLater(material); }
 void GlRenderer::prepare(const TexturePtr& texture) { impl_->textures_.get(texture); }
 bool GlRenderer::readPixels(Texture& out) { return impl_->readPixels(out); }
 void GlRenderer::holdBackdrop() {

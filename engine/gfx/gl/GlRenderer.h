@@ -22,6 +22,10 @@
 // A 3D scene is drawn when the next non-empty GUI list comes, or at endFrame(); a GUI list with
 // an unblended quad over the whole frame (an opaque full-screen page) hides it, and the commands
 // under that quad: they are not drawn at all, and frameStats() counts only what was.
+//
+// Materials given to prepare(), and the scene programs' own warm-up draws, wait until a frame
+// has shown something, so that nothing holds the first picture back; after it, one of them is
+// prepared as each frame begins.
 #include <cstddef>
 #include <memory>
 

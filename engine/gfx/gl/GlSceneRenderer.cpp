@@ -137,10 +137,11 @@ GlSceneRenderer::GlSceneRenderer(GlTextureCache& textures) : textures_(textures)
     glGenBuffers(1, &instanceBuffer_);
     white_ = createWhitePixelTexture();
     // The first draw with each program pays for the driver's build of it (with llvmpipe also
-    // the start of its compiler): paid here rather than in the first frame showing a scene.
+    // the start of its compiler): paid between frames rather than in the first one showing a
+    // scene.
     for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::SkyBlend, ShaderKind::Transparent,
                             ShaderKind::TransparentUnlit})
-        prepare(Material(kind));
+        prepareLater(Material(kind));
 }
 
 GlSceneRenderer::~GlSceneRenderer() {
@@ -210,6 +211,12 @@ void GlSceneRenderer::prepare(const Material& material) {
     glBindVertexArray(warmVao_);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 3, 1);
     restoreState();
+}
+
+void GlSceneRenderer::prepareWaiting() {
+    if (waiting_.empty()) return;
+    prepare(waiting_.front());
+    waiting_.pop_front();
 }
 
 // The layout of every mesh's vertex array, with a triangle over the whole target and one

@@ -4,15 +4,17 @@
 // unlit (Unlit and Transparent/Unlit, multiplied by "_TintColor") and the two-texture sky
 // blend. Meshes are uploaded on first use and again whenever their version changes; every
 // item is one instanced draw whose model matrices come from a per-frame instance buffer.
-// Textures go through the backend's shared texture cache. It draws once with every shader
-// kind as it starts (see prepare()), so that no frame pays for the driver's first build of a
-// program.
+// Textures go through the backend's shared texture cache. Its programs are compiled as it
+// starts; the driver's first build of each for the draw state (see prepare()) is queued then
+// as a draw with every shader kind, for the backend to run between frames (prepareWaiting()),
+// so that neither the first frame nor a later one showing a scene pays for it at once.
 //
 // Wiring into a backend: own a GlSceneRenderer next to the GlTextureCache and call
 // draw(list, width, height) from Renderer::drawScene() while the frame target is bound.
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -41,6 +43,10 @@ public:
     // upload, and the driver builds the shader variant for its state (llvmpipe compiles one
     // per program, blend, depth and sampler state on first draw). Leaves that target bound.
     void prepare(const Material& material);
+    // The same, later: queued behind the shader kinds' own, in order.
+    void prepareLater(const Material& material) { waiting_.push_back(material); }
+    // Prepares the first material waiting, if any.
+    void prepareWaiting();
 
     size_t cachedMeshCount() const { return meshes_.size(); }
 
@@ -80,6 +86,7 @@ private:
     size_t instanceCapacity_ = 0;
     GLuint white_ = 0;
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
+    std::deque<Material> waiting_;  // see prepareLater
     GlFrameTarget warmTarget_;
     GLuint warmVao_ = 0, warmVertices_ = 0, warmInstance_ = 0;
     std::vector<Vertex> vertices_;

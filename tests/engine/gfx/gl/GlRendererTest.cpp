@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gfx/Material.h"
 #include "engine/gfx/gl/GlContext.h"
 #include "engine/gfx/gl/PngFile.h"
 #include "engine/text/TextEngine.h"
@@ -227,6 +228,35 @@ TEST_F(GlRendererTest, AKeptPictureStartsLaterFramesOfItsSizeOnly) {
     renderer->beginFrame(kWidth, kHeight, Color::white());
     EXPECT_FALSE(renderer->drawBackdrop()) << "released";
     renderer->endFrame();
+}
+
+// Preparing holds back neither the frames before the first one that shows something nor that
+// one; after it, one material a frame is prepared (its textures uploaded), unseen.
+TEST_F(GlRendererTest, PreparedMaterialsWaitForAFrameShownThenComeOneAFrame) {
+    std::vector<MaterialPtr> materials;
+    for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::SkyBlend}) {
+        auto texture = std::make_shared<Texture>(2, 2);
+        texture->fill(kBlue);
+        auto material = std::make_shared<Material>(kind);
+        material->setMainTexture(texture);
+        renderer->prepare(*material);
+        materials.push_back(material);
+    }
+    ASSERT_NO_FATAL_FAILURE(render());
+    EXPECT_EQ(renderer->cachedTextureCount(), 0u) << "a frame that shows nothing";
+    box({0, 0, 20, 20}, kRed);
+    ASSERT_NO_FATAL_FAILURE(render());
+    EXPECT_EQ(renderer->cachedTextureCount(), 0u) << "the first frame shown";
+
+    size_t prepared = 0;
+    for (int frame = 0; frame < 20 && prepared < materials.size(); ++frame) {
+        ASSERT_NO_FATAL_FAILURE(render());
+        EXPECT_LE(renderer->cachedTextureCount(), prepared + 1) << "one a frame";
+        prepared = renderer->cachedTextureCount();
+        expectColor(at(10, 10), kRed, "the box");
+        expectColor(at(100, 100), Color::white(), "the clear colour");
+    }
+    EXPECT_EQ(prepared, materials.size());
 }
 
 TEST_F(GlRendererTest, NoPixelsBeforeTheFirstFrame) {

@@ -1,5 +1,6 @@
 #pragma once
-// What the world has learned about one concrete component class: for each type a lookup asked
+// What the world holds for one concrete component class: the storage of its components, and
+// for each type a lookup asked
 // for (getComponent<T>(), findObjectsOfType<T>(), Component::as<T>()), whether the class is
 // one. The answer depends on the class alone, so dynamic_cast runs once per class and type,
 // and every later lookup reads the answer instead of walking the type hierarchy again.
@@ -8,6 +9,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "engine/core/ComponentArena.h"
 
 namespace vx {
 
@@ -32,6 +35,8 @@ public:
     // Set for a class that overrides update(): the frame calls it for each stretch of its
     // components that follow one another in the update order.
     UpdateRun updateRun = nullptr;
+    // Where the class's components live.
+    ComponentArena storage;
 
     // Whether the class is a `type`, or nothing while nobody has asked.
     std::optional<bool> isA(TypeKey type) const {

@@ -379,7 +379,7 @@ void World::processDestroys() {
         for (Component* c : comps) {
             auto& owned = c->object_->components_;
             if (c->object_->token_->alive)
-                std::erase_if(owned, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+                std::erase_if(owned, [c](const ComponentPtr& p) { return p.get() == c; });
         }
         for (SceneObject* r : roots)
             if (r->parent_ && r->parent_->token_->alive) std::erase(r->parent_->children_, r);

@@ -190,8 +190,9 @@ private:
     std::unique_ptr<Resources> resources_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
 
-    // Declared before the objects so that it outlives their components. Its nodes stay where
-    // they are as it grows, so the components can point at them.
+    // Declared before the objects so that it outlives their components, which live in its
+    // classes' storage. Its nodes stay where they are as it grows, so the components can point
+    // at them.
     std::unordered_map<TypeKey, ComponentClass> componentClasses_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     uint64_t nextObjectSerial_ = 1;

@@ -87,7 +87,7 @@ private:
     friend class World;
     friend struct ComponentRelease;
     template <class T>
-    friend size_t updateRunOf(const std::vector<Component*>& list, size_t begin, size_t end);
+    friend void updateRunOf(const std::vector<Component*>& list, size_t begin, size_t end);
 
     // What only creation, teardown, handles and messages read, out of the frame's way.
     struct Cold {

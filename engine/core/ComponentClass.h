@@ -16,9 +16,8 @@ namespace vx {
 
 class Component;
 
-// Calls update() of the components from list[begin] on while they are of list[begin]'s
-// concrete class, stopping at `end`; returns where the stretch ends.
-using UpdateRun = size_t (*)(const std::vector<Component*>& list, size_t begin, size_t end);
+// Calls update() of the components list[begin] to list[end - 1], all of one concrete class.
+using UpdateRun = void (*)(const std::vector<Component*>& list, size_t begin, size_t end);
 
 // One address per type, compared instead of type_info (whose comparison can fall back to
 // comparing names).

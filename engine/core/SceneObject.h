@@ -129,18 +129,14 @@ inline bool Component::updateDue() const {
 }
 
 // Every component in the stretch is exactly a T (addComponent<T> made it), so naming T's own
-// update() makes the call direct, and a small update is inlined into the loop. The stretch is
-// found while it runs, so each component is visited once. Each is checked just before its
-// call: an earlier one may have switched it off.
+// update() makes the call direct, and a small update is inlined into the loop. Each is checked
+// just before its call: an earlier one may have switched it off.
 template <class T>
-size_t updateRunOf(const std::vector<Component*>& list, size_t begin, size_t end) {
-    const ComponentClass* cls = list[begin]->class_;
-    size_t i = begin;
-    for (; i < end && list[i]->class_ == cls; ++i) {
+void updateRunOf(const std::vector<Component*>& list, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
         auto* c = static_cast<T*>(list[i]);
         if (c->updateDue()) c->T::update();
     }
-    return i;
 }
 
 template <class T, class... Args>

@@ -199,6 +199,14 @@ private:
     mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // each stays where it is as more are made
     // All components in creation order, and the subsets the frame calls.
     std::vector<Component*> components_, pendingStart_, updaters_, lateUpdaters_;
+    // The updaters as stretches of one concrete class each, [begin, end) in updaters_, so that
+    // the update loop calls each class's own loop once per stretch.
+    struct UpdateStretch {
+        size_t begin, end;
+    };
+    std::vector<UpdateStretch> updateStretches_;
+    void addUpdater(Component& c);
+    void findUpdateStretches();
     // The components with an onGui(), each with the depth its last pass ended at, and the
     // order of this pass (indexes into it).
     struct GuiEntry {

@@ -14,10 +14,9 @@ public:
     static constexpr size_t kAlignment = 64;
 
     ComponentArena() = default;
+    // Its components point into it, so it stays where it was made.
     ComponentArena(const ComponentArena&) = delete;
     ComponentArena& operator=(const ComponentArena&) = delete;
-    ComponentArena(ComponentArena&&) noexcept = default;
-    ComponentArena& operator=(ComponentArena&&) noexcept = default;
 
     // Room for one object of slotSize bytes; every call on one arena passes the same size.
     void* allocate(size_t slotSize);

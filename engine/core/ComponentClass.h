@@ -1,9 +1,9 @@
 #pragma once
 // What the world holds for one concrete component class: the storage of its components, and
-// for each type a lookup asked
-// for (getComponent<T>(), findObjectsOfType<T>(), Component::as<T>()), whether the class is
-// one. The answer depends on the class alone, so dynamic_cast runs once per class and type,
-// and every later lookup reads the answer instead of walking the type hierarchy again.
+// for each type a lookup asked for (getComponent<T>(), findObjectsOfType<T>(),
+// Component::as<T>()), whether the class is one. The answer depends on the class alone, so
+// dynamic_cast runs once per class and type, and every later lookup reads the answer instead
+// of walking the type hierarchy again.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -148,6 +148,8 @@ private:
     friend class SceneObject;
     friend class Component;
     void registerComponent(Component& c);
+    void addUpdater(Component& c);
+    void findUpdateStretches();
     struct TypeList {
         TypeKey type;
         bool (*is)(Component&);
@@ -205,8 +207,6 @@ private:
         size_t begin, end;
     };
     std::vector<UpdateStretch> updateStretches_;
-    void addUpdater(Component& c);
-    void findUpdateStretches();
     // The components with an onGui(), each with the depth its last pass ended at, and the
     // order of this pass (indexes into it).
     struct GuiEntry {

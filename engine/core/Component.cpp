@@ -7,6 +7,14 @@
 
 namespace vx {
 
+void ComponentRelease::operator()(Component* c) const {
+    // The slot starts where the concrete object does, which a second base puts before c.
+    void* slot = dynamic_cast<void*>(c);
+    ComponentClass* cls = c->class_;
+    c->~Component();
+    cls->storage.release(slot);
+}
+
 const std::string& Component::objectName() const { return object_->name(); }
 
 bool Component::isActiveAndEnabled() const {

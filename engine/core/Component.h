@@ -85,8 +85,9 @@ protected:
 private:
     friend class SceneObject;
     friend class World;
+    friend struct ComponentRelease;
     template <class T>
-    friend size_t updateRunOf(const std::vector<Component*>& list, size_t begin, size_t end);
+    friend void updateRunOf(const std::vector<Component*>& list, size_t begin, size_t end);
 
     // What only creation, teardown, handles and messages read, out of the frame's way.
     struct Cold {
@@ -106,6 +107,12 @@ private:
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
     uint8_t hooks_ = 0;    // which per-frame hooks the concrete class overrides (ComponentHooks.h)
 };
+
+// Owns a component in its class's storage: destroys it and gives its slot back.
+struct ComponentRelease {
+    void operator()(Component* c) const;
+};
+using ComponentPtr = std::unique_ptr<Component, ComponentRelease>;
 
 template <class T>
 T* Component::as() {

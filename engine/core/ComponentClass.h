@@ -1,21 +1,23 @@
 #pragma once
-// What the world has learned about one concrete component class: for each type a lookup asked
-// for (getComponent<T>(), findObjectsOfType<T>(), Component::as<T>()), whether the class is
-// one. The answer depends on the class alone, so dynamic_cast runs once per class and type,
-// and every later lookup reads the answer instead of walking the type hierarchy again.
+// What the world holds for one concrete component class: the storage of its components, and
+// for each type a lookup asked for (getComponent<T>(), findObjectsOfType<T>(),
+// Component::as<T>()), whether the class is one. The answer depends on the class alone, so
+// dynamic_cast runs once per class and type, and every later lookup reads the answer instead
+// of walking the type hierarchy again.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "engine/core/ComponentArena.h"
+
 namespace vx {
 
 class Component;
 
-// Calls update() of the components from list[begin] on while they are of list[begin]'s
-// concrete class, stopping at `end`; returns where the stretch ends.
-using UpdateRun = size_t (*)(const std::vector<Component*>& list, size_t begin, size_t end);
+// Calls update() of the components list[begin] to list[end - 1], all of one concrete class.
+using UpdateRun = void (*)(const std::vector<Component*>& list, size_t begin, size_t end);
 
 // One address per type, compared instead of type_info (whose comparison can fall back to
 // comparing names).
@@ -32,6 +34,8 @@ public:
     // Set for a class that overrides update(): the frame calls it for each stretch of its
     // components that follow one another in the update order.
     UpdateRun updateRun = nullptr;
+    // Where the class's components live.
+    ComponentArena storage;
 
     // Whether the class is a `type`, or nothing while nobody has asked.
     std::optional<bool> isA(TypeKey type) const {

@@ -123,11 +123,15 @@ bool SceneObject::isChildOf(const SceneObject& ancestor) const {
     return false;
 }
 
-void SceneObject::attach(std::unique_ptr<Component> c, TypeKey type, UpdateRun updateRun) {
+ComponentClass& SceneObject::componentClass(TypeKey type, UpdateRun updateRun) {
+    ComponentClass& cls = world_->componentClass(type);
+    cls.updateRun = updateRun;
+    return cls;
+}
+
+void SceneObject::attach(ComponentPtr c) {
     Component& ref = *c;
     ref.object_ = this;
-    ref.class_ = &world_->componentClass(type);
-    ref.class_->updateRun = updateRun;
     components_.push_back(std::move(c));
     world_->registerComponent(ref);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, an active flag, a place in the transform hierarchy and components.
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -89,14 +90,16 @@ public:
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T>
     T* getComponentInParent() const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<ComponentPtr>& components() const { return components_; }
 
     // Delivers to every component that answers the method; nothing happens when none does.
     void sendMessage(std::string_view method, const MessageArg& arg = {});
 
 private:
     friend class World;
-    void attach(std::unique_ptr<Component> c, TypeKey type, UpdateRun updateRun);
+    // The world's record of a concrete class, with the loop that updates its components.
+    ComponentClass& componentClass(TypeKey type, UpdateRun updateRun);
+    void attach(ComponentPtr c);
     void updateActiveInHierarchy();
     // The world transform, computed again only when this object's local values or a parent's
     // world transform changed since the last read.
@@ -115,7 +118,7 @@ private:
     LifeTokenPtr token_ = std::make_shared<LifeToken>();
     uint64_t serial_ = 0;  // creation order
     std::vector<SceneObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<ComponentPtr> components_;
     mutable WorldTransform transform_;
 };
 
@@ -126,30 +129,35 @@ inline bool Component::updateDue() const {
 }
 
 // Every component in the stretch is exactly a T (addComponent<T> made it), so naming T's own
-// update() makes the call direct, and a small update is inlined into the loop. The stretch is
-// found while it runs, so each component is visited once. Each is checked just before its
-// call: an earlier one may have switched it off.
+// update() makes the call direct, and a small update is inlined into the loop. Each is checked
+// just before its call: an earlier one may have switched it off.
 template <class T>
-size_t updateRunOf(const std::vector<Component*>& list, size_t begin, size_t end) {
-    const ComponentClass* cls = list[begin]->class_;
-    size_t i = begin;
-    for (; i < end && list[i]->class_ == cls; ++i) {
+void updateRunOf(const std::vector<Component*>& list, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
         auto* c = static_cast<T*>(list[i]);
         if (c->updateDue()) c->T::update();
     }
-    return i;
 }
 
 template <class T, class... Args>
 T& SceneObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
-    T& ref = *c;
-    c->hooks_ = hooksOf<T>();
+    static_assert(alignof(T) <= ComponentArena::kAlignment);
     UpdateRun run = nullptr;
     if constexpr (hooksOf<T>() & kHookUpdate) run = &updateRunOf<T>;
-    attach(std::move(c), typeKey<T>(), run);
-    return ref;
+    ComponentClass& cls = componentClass(typeKey<T>(), run);
+    void* slot = cls.storage.allocate(sizeof(T));
+    T* c = nullptr;
+    try {
+        c = ::new (slot) T(std::forward<Args>(args)...);
+    } catch (...) {
+        cls.storage.release(slot);
+        throw;
+    }
+    c->class_ = &cls;
+    c->hooks_ = hooksOf<T>();
+    attach(ComponentPtr(c));
+    return *c;
 }
 
 template <class T>

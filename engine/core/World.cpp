@@ -111,7 +111,7 @@ void World::registerComponent(Component& c) {
     for (auto& list : typeLists_)
         if (list->is(c)) insertInObjectOrder(list->members, c);
     pendingStart_.push_back(&c);
-    if (c.hooks_ & kHookUpdate) updaters_.push_back(&c);
+    if (c.hooks_ & kHookUpdate) addUpdater(c);
     if (c.hooks_ & kHookLateUpdate) lateUpdaters_.push_back(&c);
     if (c.hooks_ & kHookGui) guiComponents_.push_back({&c, 0});
     SceneObject& o = c.object();
@@ -125,6 +125,21 @@ void World::registerComponent(Component& c) {
         return;
     }
     wake(o);
+}
+
+void World::addUpdater(Component& c) {
+    updaters_.push_back(&c);
+    if (!updateStretches_.empty() && updaters_[updateStretches_.back().begin]->class_ == c.class_)
+        ++updateStretches_.back().end;
+    else
+        updateStretches_.push_back({updaters_.size() - 1, updaters_.size()});
+}
+
+void World::findUpdateStretches() {
+    updateStretches_.clear();
+    for (size_t i = 0; i < updaters_.size(); ++i)
+        if (i == 0 || updaters_[i]->class_ != updaters_[i - 1]->class_) updateStretches_.push_back({i, i + 1});
+        else ++updateStretches_.back().end;
 }
 
 void World::wake(SceneObject& object) {
@@ -291,9 +306,13 @@ void World::runStartsAndUpdates() {
     }
     if (startedAny) std::erase_if(pendingStart_, [](const Component* c) { return c->started_; });
     // In creation order, a stretch of components of one class at a time, through the class's
-    // own loop; the list may grow meanwhile, so it is indexed afresh.
+    // own loop. Components made meanwhile wait for the next frame: they join the list (and
+    // perhaps the last stretch) past n. Both lists may grow, so they are indexed afresh.
     const size_t n = updaters_.size();
-    for (size_t i = 0; i < n;) i = updaters_[i]->class_->updateRun(updaters_, i, n);
+    for (size_t s = 0; s < updateStretches_.size() && updateStretches_[s].begin < n; ++s) {
+        const UpdateStretch stretch = updateStretches_[s];
+        updaters_[stretch.begin]->class_->updateRun(updaters_, stretch.begin, std::min(stretch.end, n));
+    }
 }
 
 void World::runLateUpdates() {
@@ -373,14 +392,15 @@ void World::processDestroys() {
             o->token_->alive = false;
         }
         auto dead = [](const Component* c) { return !c->cold_->token->alive; };
-        for (auto* list : {&components_, &pendingStart_, &updaters_, &lateUpdaters_}) std::erase_if(*list, dead);
+        for (auto* list : {&components_, &pendingStart_, &lateUpdaters_}) std::erase_if(*list, dead);
+        if (std::erase_if(updaters_, dead) > 0) findUpdateStretches();
         std::erase_if(guiComponents_, [&dead](const GuiEntry& e) { return dead(e.component); });
         guiOrder_.clear();  // its indexes are out of date; the next pass makes it again
         for (auto& list : typeLists_) std::erase_if(list->members, dead);
         for (Component* c : comps) {
             auto& owned = c->object_->components_;
             if (c->object_->token_->alive)
-                std::erase_if(owned, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+                std::erase_if(owned, [c](const ComponentPtr& p) { return p.get() == c; });
         }
         for (SceneObject* r : roots)
             if (r->parent_ && r->parent_->token_->alive) std::erase(r->parent_->children_, r);

@@ -149,6 +149,8 @@ private:
     friend class SceneObject;
     friend class Component;
     void registerComponent(Component& c);
+    void addUpdater(Component& c);
+    void findUpdateStretches();
     struct TypeList {
         TypeKey type;
         bool (*is)(Component&);
@@ -191,14 +193,21 @@ private:
     std::unique_ptr<Resources> resources_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
 
-    // Declared before the objects so that it outlives their components. Its nodes stay where
-    // they are as it grows, so the components can point at them.
+    // Declared before the objects so that it outlives their components, which live in its
+    // classes' storage. Its nodes stay where they are as it grows, so the components can point
+    // at them.
     std::unordered_map<TypeKey, ComponentClass> componentClasses_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     uint64_t nextObjectSerial_ = 1;
     mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // each stays where it is as more are made
     // All components in creation order, and the subsets the frame calls.
     std::vector<Component*> components_, pendingStart_, updaters_, lateUpdaters_;
+    // The updaters as stretches of one concrete class each, [begin, end) in updaters_, so that
+    // the update loop calls each class's own loop once per stretch.
+    struct UpdateStretch {
+        size_t begin, end;
+    };
+    std::vector<UpdateStretch> updateStretches_;
     // The components with an onGui(), each with the depth its last pass ended at, and the
     // order of this pass (indexes into it).
     struct GuiEntry {

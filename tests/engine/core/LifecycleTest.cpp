@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tests/engine/core/Recorder.h"
 #include "tests/support/TestWorld.h"
@@ -152,6 +153,36 @@ TEST(Lifecycle, AnUpdateThatSwitchesOthersOffOrMakesOneActsAtOnce) {
     w.runFrames(1);
     EXPECT_EQ(j.count("made.update"), 1);
     EXPECT_EQ(j.count("a.update"), 2);
+}
+
+// The update order stays the creation order where classes alternate, as components are made
+// and destroyed between frames and during the updates.
+TEST(Lifecycle, UpdatesKeepCreationOrderAsComponentsComeAndGo) {
+    Journal j;
+    TestWorld w;
+    auto& a1 = w->createObject("a1").addComponent<Acting>(j, "a1");
+    auto& r1 = w->createObject("r1").addComponent<Recorder>(j, "r1");
+    w->createObject("a2").addComponent<Acting>(j, "a2");
+    w->createObject("r2").addComponent<Recorder>(j, "r2");
+    w.runFrames(1);
+    a1.act = [&] {
+        w->destroy(&r1);
+        w->createObject("a3").addComponent<Acting>(j, "a3");
+    };
+    auto updates = [&j] {
+        std::vector<std::string> out;
+        for (const std::string& line : j.lines)
+            if (line.ends_with(".update")) out.push_back(line.substr(0, line.size() - 7));
+        j.lines.clear();
+        return out;
+    };
+    updates();
+    w.runFrames(1);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a1", "a2", "r2"}));
+    w->createObject("r3").addComponent<Recorder>(j, "r3");
+    w->createObject("a4").addComponent<Acting>(j, "a4");
+    w.runFrames(1);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"a1", "a2", "r2", "a3", "r3", "a4"}));
 }
 
 }  // namespace

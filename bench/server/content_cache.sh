@@ -77,9 +77,7 @@ for run in $(seq "$runs"); do
     echo "$(ratio "${rps[rotate]}" "${rps[one]}") $(ratio "${rps[unknown]}" "${rps[one]}") ${rps[one]}" \
       "$(ratio "${cost[one]}" "${cost[rotate]}") $(ratio "${cost[one]}" "${cost[unknown]}") ${cost[one]}" \
       >>"$work/$target.ratios"
-    kill "${!pid_var}"
-    wait "${!pid_var}" 2>/dev/null || true
-    rm -f "$work/$target.sqlite"*
+    stop_server "$target"
   done
 done
 for target in "${targets[@]}"; do

@@ -63,6 +63,14 @@ start_server() {
   printf -v "pid_$name" %s "$pid"
 }
 
+# stop_server NAME: stops the server started as NAME and deletes its database.
+stop_server() {
+  local pid_var=pid_$1
+  kill "${!pid_var}" 2>/dev/null || true
+  wait "${!pid_var}" 2>/dev/null || true
+  rm -f "$work/$1.sqlite" "$work/$1.sqlite-wal" "$work/$1.sqlite-shm"
+}
+
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 
 # start_nginx WORKERS CORES: nginx serving $work/www, answering a POST to a file with the file

@@ -19,14 +19,6 @@ conns=${CONNS:-64}
 order_path=/android/ad/videoad/videoad_quorvel_android.pl
 export ORDER_BODY_FILE=$here/order_body.txt
 
-# stop_server NAME: stops the server started as NAME and deletes its database.
-stop_server() {
-  local pid_var=pid_$1
-  kill "${!pid_var}" 2>/dev/null || true
-  wait "${!pid_var}" 2>/dev/null || true
-  rm -f "$work/$1.sqlite" "$work/$1.sqlite-wal" "$work/$1.sqlite-shm"
-}
-
 # measure TARGET CORES THREADS: prints "REQ_PER_S P99_MS" of one run against new, old or nginx.
 measure() {
   local target=$1 cores=$2 threads=$3

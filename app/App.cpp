@@ -69,9 +69,9 @@ std::optional<int> resolveScene(const BuildList& list, const std::string& scene)
         if (index >= 0 && index < static_cast<long>(list.size())) return static_cast<int>(index);
         return std::nullopt;
     }
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].name == scene) return static_cast<int>(i);
-    return std::nullopt;
+    const int byName = buildIndexOf(list, scene);
+    if (byName < 0) return std::nullopt;
+    return byName;
 }
 
 std::string sceneNames(const BuildList& list) {

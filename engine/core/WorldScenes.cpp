@@ -10,11 +10,7 @@
 
 namespace vx {
 
-int World::buildIndexOf(std::string_view name) const {
-    for (size_t i = 0; i < buildList_.size(); ++i)
-        if (buildList_[i].name == name) return static_cast<int>(i);
-    return -1;
-}
+int World::buildIndexOf(std::string_view name) const { return vx::buildIndexOf(buildList_, name); }
 
 void World::loadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {

@@ -3,6 +3,7 @@
 // are the values the Parts see.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/SceneBuild.h"
@@ -27,6 +28,13 @@ struct SceneDefinition {
 };
 
 using BuildList = std::vector<SceneDefinition>;
+
+// The index of the entry named `name`, or -1.
+inline int buildIndexOf(const BuildList& list, std::string_view name) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name) return static_cast<int>(i);
+    return -1;
+}
 
 // How much of a background load one frame may build, at priority 0: the steps that fit in
 // `seconds` of real time (at least one), or with seconds 0 exactly `steps` steps, so that runs

@@ -23,6 +23,7 @@
 #include "engine/gfx/Renderer.h"
 #include "engine/input/InputScript.h"
 #include "engine/sdk/MobileAds.h"
+#include "engine/net/HttpClient.h"
 #include "engine/net/NetSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/AtomicFile.h"
@@ -356,6 +357,9 @@ int setUp(const Options& options, Session& s) {
         say(displayError);
         return 1;
     }
+    // An online run's first frames send requests: libcurl loads while the world is made, after
+    // the display has loaded its own libraries. An offline run never needs it.
+    if (!options.offline) HttpClient::loadLibraryAhead();
     if (int code = prepareOutputs(options, s)) return code;
     if (int code = makeWorld(options, s)) return code;
 

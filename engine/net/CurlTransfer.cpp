@@ -59,9 +59,13 @@ CurlTransfer::CurlTransfer(Download& owner, const std::string& url, const std::s
     curl().easySetopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl().easySetopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
     curl().easySetopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
-    // The file's certificates are the only ones trusted: libcurl would otherwise keep its
+    // The given certificates are the only ones trusted: libcurl would otherwise keep its
     // built-in CA directory beside a replaced CA file.
-    if (!settings.caFile.empty()) {
+    if (!settings.caPem.empty()) {
+        curl_blob pem{const_cast<char*>(settings.caPem.data()), settings.caPem.size(), CURL_BLOB_COPY};
+        curl().easySetopt(easy_, CURLOPT_CAINFO_BLOB, &pem);
+        curl().easySetopt(easy_, CURLOPT_CAPATH, nullptr);
+    } else if (!settings.caFile.empty()) {
         curl().easySetopt(easy_, CURLOPT_CAINFO, settings.caFile.c_str());
         curl().easySetopt(easy_, CURLOPT_CAPATH, nullptr);
     }

@@ -28,7 +28,15 @@ HttpClient::~HttpClient() {
     while (!transfers_.empty()) transfers_.back()->cancel();
 }
 
-void HttpClient::setCaFile(std::string path) { settings_->caFile = std::move(path); }
+void HttpClient::setCaFile(std::string path) {
+    settings_->caFile = std::move(path);
+    settings_->caPem.clear();
+}
+
+void HttpClient::setCaPem(std::string pem) {
+    settings_->caPem = std::move(pem);
+    settings_->caFile.clear();
+}
 
 void HttpClient::setReplyLimits(ReplyLimits limits) { settings_->limits = limits; }
 

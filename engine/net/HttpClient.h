@@ -54,6 +54,8 @@ public:
     // A PEM file of the only certificates trusted instead of the system's (for example a test
     // server's own certificate); verification stays on. Applies to downloads created afterwards.
     void setCaFile(std::string path);
+    // The same with the certificates' PEM text itself, which no file needs to hold.
+    void setCaPem(std::string pem);
     // The largest reply body accepted per kind. Applies to downloads created afterwards.
     void setReplyLimits(ReplyLimits limits);
     const ReplyLimits& replyLimits() const;

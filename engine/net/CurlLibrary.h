@@ -1,9 +1,9 @@
 #pragma once
-// libcurl, loaded by the first HTTP client rather than by the program's loader: the library
-// and the two dozen it brings (TLS, compression, name and directory services) then cost
-// nothing on the way to the first frame, and the load itself runs on a thread of its own
-// while the client's owner goes on. One table of the entry points engine/net uses, filled
-// once per process. Internal to engine/net: no public header includes it.
+// libcurl, loaded when the first transfer needs it rather than by the program's loader: the
+// library and the two dozen it brings (TLS, compression, name and directory services) then
+// cost nothing on the way to main(), nor at all in a run that never goes online. One table of
+// the entry points engine/net uses, filled once per process. Internal to engine/net: no public
+// header includes it.
 #include <curl/curl.h>
 
 namespace vx {

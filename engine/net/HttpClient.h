@@ -30,9 +30,9 @@ class PictureDecoder;
 class HttpClient {
 public:
     HttpClient();
-    // libcurl is loaded when the first transfer goes out, by the thread that sends it. A
-    // program that will go online can start the load earlier on a thread of its own, at a
-    // moment when it is not loading other libraries itself.
+    // libcurl is loaded when the first transfer goes out, which waits for it. A program that
+    // will go online can start the load earlier, on a thread of its own, at a moment when it
+    // is not loading other libraries itself.
     static void loadLibraryAhead();
     // Cancels the downloads still running; those objects stay valid and read as done. Waits for
     // a picture the decoding thread has in hand.

@@ -219,7 +219,7 @@ int prepareOutputs(const Options& options, Session& s) {
 void startEmbeddedServer(const Options& options, Session& s) {
     if (options.server != "embedded") return;
     s.startingServer = std::async(std::launch::async, [] {
-    return std::make_unique<server::EmbeddedServer>(server::EmbeddedServer::Options{VX_SERVER_CONTENT_DIR, {}, true, 1});
+        return std::make_unique<server::EmbeddedServer>(server::EmbeddedServer::Options{VX_SERVER_CONTENT_DIR, {}, true, 1});
     });
 }
 

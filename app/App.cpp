@@ -13,8 +13,6 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "app/Display.h"
 #include "app/Summary.h"
 #include "shell/Calendar.h"
@@ -23,6 +21,7 @@
 #include "engine/gfx/Renderer.h"
 #include "engine/input/InputScript.h"
 #include "engine/sdk/MobileAds.h"
+#include "engine/net/HttpClient.h"
 #include "engine/net/NetSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/AtomicFile.h"
@@ -81,23 +80,6 @@ std::string sceneNames(const BuildList& list) {
         names += std::to_string(i) + " " + list[i].name;
     }
     return names;
-}
-
-// A certificate written out for the HTTP client to trust, removed when the run ends.
-struct TrustFile {
-    std::filesystem::path path;
-    ~TrustFile() { remove(); }
-    void remove() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove(path, ignored);
-        path.clear();
-    }
-};
-
-// Written atomically: a file or link planted at the name is replaced, never written through.
-bool writeTrustFile(TrustFile& file, const std::string& pem, std::string& reason) {
-    file.path = std::filesystem::temp_directory_path() / ("vantorix-server-" + std::to_string(::getpid()) + ".pem");
-    return writeFileAtomically(file.path, pem, &reason);
 }
 
 // The local date a headless run's device starts at: 2026-01-01 00:00, as ticks.
@@ -177,7 +159,6 @@ struct Session {
     std::unique_ptr<Display> display;
     std::future<std::unique_ptr<server::EmbeddedServer>> startingServer;  // see startEmbeddedServer
     std::unique_ptr<server::EmbeddedServer> embedded;
-    TrustFile trust;  // the embedded server's certificate, for the HTTP client
     std::unique_ptr<World> world;
     RecordFile record;
 };
@@ -233,7 +214,8 @@ int prepareOutputs(const Options& options, Session& s) {
 
 // The embedded server starts on a thread of its own while the display is made, as neither
 // needs the other; makeWorld takes it over. With TLS, for the paths the game reaches over https
-// (the ad-played log); the client trusts exactly the server's own certificate.
+// (the ad-played log); the client trusts exactly the server's own certificate, handed over as
+// text rather than through a file.
 void startEmbeddedServer(const Options& options, Session& s) {
     if (options.server != "embedded") return;
     s.startingServer = std::async(std::launch::async, [] {
@@ -251,7 +233,7 @@ void decodeFirstPictures(Session& s) {
 }
 
 int makeWorld(const Options& options, Session& s) {
-    std::string caFile = options.caFile;
+    const std::string& caFile = options.caFile;
     if (!caFile.empty() && !std::ifstream(caFile)) {
         say("cannot read --ca-file " + caFile);
         return 2;
@@ -265,12 +247,6 @@ int makeWorld(const Options& options, Session& s) {
             return 1;
         }
         serverUrl = s.embedded->url();
-        std::string reason;
-        if (!writeTrustFile(s.trust, s.embedded->tlsCertificatePem(), reason)) {
-            say("cannot write the embedded server's certificate: " + reason);
-            return 1;
-        }
-        caFile = s.trust.path.string();
     }
 
     WorldConfig config;
@@ -297,7 +273,8 @@ int makeWorld(const Options& options, Session& s) {
     mobileAds.settings.networkUrl = serverUrl + "/adnetwork/load";
     mobileAds.settings.appId = world.platform().applicationIdentifier;
     mobileAds.settings.viewerAutopilot = s.headless;
-    if (!caFile.empty()) world.system<NetSystem>()->client().setCaFile(caFile);
+    if (s.embedded) world.system<NetSystem>()->client().setCaPem(s.embedded->tlsCertificatePem());
+    else if (!caFile.empty()) world.system<NetSystem>()->client().setCaFile(caFile);
     // A headless run steps a fixed clock: its transfers end in lock-step with the frames, so the
     // same seed and input give the same run.
     if (s.headless) world.system<NetSystem>()->client().setLockstep(kHeadlessTransferWait);
@@ -356,6 +333,9 @@ int setUp(const Options& options, Session& s) {
         say(displayError);
         return 1;
     }
+    // An online run's first frames send requests: libcurl loads while the world is made, after
+    // the display has loaded its own libraries. An offline run never needs it.
+    if (!options.offline) HttpClient::loadLibraryAhead();
     if (int code = prepareOutputs(options, s)) return code;
     if (int code = makeWorld(options, s)) return code;
 
@@ -456,12 +436,11 @@ int writeOutputs(const Options& options, Session& s, const LoopResult& loop) {
 
 // Ends the process as soon as the run's last effects are out: the world torn down (its
 // components' last work, stored settings among it), the server stopped (its temporary store
-// removed), the trust file removed and what stdio holds flushed. The display's teardown and
+// removed) and what stdio holds flushed. The display's teardown and
 // the libraries' exit handlers would only free memory, which the process gives back by ending.
 [[noreturn]] void exitProcess(Session& s, int code) {
     s.world.reset();
     s.embedded.reset();
-    s.trust.remove();
     std::fflush(nullptr);
     std::_Exit(code);
 }

@@ -15,7 +15,8 @@ class Download;
 
 // What every transfer of one client shares; see HttpClient's setters.
 struct TransferSettings {
-    std::string caFile;
+    std::string caFile;  // see HttpClient::setCaFile; at most one of the two is set
+    std::string caPem;   // see HttpClient::setCaPem
     ReplyLimits limits;
 };
 

@@ -21,7 +21,8 @@ std::string pictureTooLargeText(ImageSize size) {
 Download::Download(HttpClient& client, std::string url, const std::string* postBody, ReplyKind kind,
                    const TransferSettings& settings)
     : client_(&client), kind_(kind), body_(std::make_shared<ReplyBody>(kind)), url_(std::move(url)), finalUrl_(url_) {
-    transfer_ = std::make_unique<CurlTransfer>(*this, url_, postBody, kind, settings, *body_);
+    // Made offline, it has no transfer: the client fails it on its first poll.
+    if (!client.isOffline()) transfer_ = std::make_unique<CurlTransfer>(*this, url_, postBody, kind, settings, *body_);
 }
 
 Download::~Download() { cancel(); }

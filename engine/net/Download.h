@@ -86,7 +86,7 @@ private:
     Stage stage_ = Stage::Transferring;
     // Shared with the decoding thread while a picture is decoded from it.
     std::shared_ptr<ReplyBody> body_;
-    std::unique_ptr<CurlTransfer> transfer_;  // null once the transfer has ended
+    std::unique_ptr<CurlTransfer> transfer_;  // null once the transfer has ended, and offline
     std::shared_ptr<PictureJob> picture_;     // while decoding
     TexturePtr texture_;
     std::string url_;

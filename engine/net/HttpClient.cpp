@@ -1,27 +1,42 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/CurlMulti.h"
 #include "engine/net/CurlTransfer.h"
 #include "engine/net/PictureDecoder.h"
 
 namespace vx {
 
-HttpClient::HttpClient()
-    : settings_(std::make_unique<TransferSettings>()),
-      multi_(std::make_unique<CurlMulti>()),
-      decoder_(std::make_unique<PictureDecoder>()) {}
+namespace {
+
+// libcurl's text for CURLE_COULDNT_RESOLVE_HOST, which a download made offline fails with as on
+// a device without a network; written out here so that an offline run never loads libcurl.
+constexpr const char* kOfflineError = "Couldn't resolve host name";
+
+}  // namespace
+
+// The multi handle, and with it libcurl, comes with the first transfer that goes out.
+HttpClient::HttpClient() : settings_(std::make_unique<TransferSettings>()), decoder_(std::make_unique<PictureDecoder>()) {}
+
+void HttpClient::loadLibraryAhead() { loadCurlAhead(); }
 
 HttpClient::~HttpClient() {
     while (!transfers_.empty()) transfers_.back()->cancel();
 }
 
-void HttpClient::setCaFile(std::string path) { settings_->caFile = std::move(path); }
+void HttpClient::setCaFile(std::string path) {
+    settings_->caFile = std::move(path);
+    settings_->caPem.clear();
+}
+
+void HttpClient::setCaPem(std::string pem) {
+    settings_->caPem = std::move(pem);
+    settings_->caFile.clear();
+}
 
 void HttpClient::setReplyLimits(ReplyLimits limits) { settings_->limits = limits; }
 
@@ -37,16 +52,23 @@ std::shared_ptr<Download> HttpClient::post(const std::string& url, const Form& f
 std::shared_ptr<Download> HttpClient::start(const std::string& url, const std::string* postBody, ReplyKind kind) {
     std::shared_ptr<Download> download(new Download(*this, url, postBody, kind, *settings_));
     if (offline_) offlineFailures_.push_back(download.get());
-    else multi_->add(*download->transfer());
+    else multi().add(*download->transfer());
     transfers_.push_back(download.get());
     return download;
 }
 
+CurlMulti& HttpClient::multi() {
+    if (!multi_) multi_ = std::make_unique<CurlMulti>();
+    return *multi_;
+}
+
 void HttpClient::poll() {
     failOfflineDownloads();
-    const int running = multi_->perform();
-    if (lockstepSeconds_ > 0) waitForRunningTransfers(running);
-    completeFinishedTransfers();
+    if (multi_) {
+        const int running = multi_->perform();
+        if (lockstepSeconds_ > 0) waitForRunningTransfers(running);
+        completeFinishedTransfers();
+    }
     collectDecodedPictures();
 }
 
@@ -72,7 +94,7 @@ void HttpClient::failOfflineDownloads() {
     failing.swap(offlineFailures_);
     for (Download* download : failing) {
         std::erase(transfers_, download);
-        download->fail(curl_easy_strerror(CURLE_COULDNT_RESOLVE_HOST));
+        download->fail(kOfflineError);
     }
 }
 

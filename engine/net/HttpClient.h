@@ -30,6 +30,10 @@ class PictureDecoder;
 class HttpClient {
 public:
     HttpClient();
+    // libcurl is loaded when the first transfer goes out, which waits for it. A program that
+    // will go online can start the load earlier, on a thread of its own, at a moment when it
+    // is not loading other libraries itself.
+    static void loadLibraryAhead();
     // Cancels the downloads still running; those objects stay valid and read as done. Waits for
     // a picture the decoding thread has in hand.
     ~HttpClient();
@@ -43,12 +47,15 @@ public:
     void poll();
 
     // While set, downloads created fail on their first poll with libcurl's text for an
-    // unresolvable host, and reachability() reads NotReachable. Running ones carry on.
+    // unresolvable host, without touching libcurl, and reachability() reads NotReachable.
+    // Running ones carry on.
     void setOffline(bool offline) { offline_ = offline; }
     bool isOffline() const { return offline_; }
     // A PEM file of the only certificates trusted instead of the system's (for example a test
     // server's own certificate); verification stays on. Applies to downloads created afterwards.
     void setCaFile(std::string path);
+    // The same with the certificates' PEM text itself, which no file needs to hold.
+    void setCaPem(std::string pem);
     // The largest reply body accepted per kind. Applies to downloads created afterwards.
     void setReplyLimits(ReplyLimits limits);
     const ReplyLimits& replyLimits() const;
@@ -69,6 +76,7 @@ public:
 private:
     friend class Download;
     std::shared_ptr<Download> start(const std::string& url, const std::string* postBody, ReplyKind kind);
+    CurlMulti& multi();
     void failOfflineDownloads();
     void completeFinishedTransfers();
     void collectDecodedPictures();
@@ -77,7 +85,7 @@ private:
     void forget(Download& download);
 
     std::unique_ptr<TransferSettings> settings_;
-    std::unique_ptr<CurlMulti> multi_;
+    std::unique_ptr<CurlMulti> multi_;  // null until the first transfer goes out
     std::unique_ptr<PictureDecoder> decoder_;
     bool offline_ = false;
     double lockstepSeconds_ = 0;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "PollUntil.h"
 #include "TestResponder.h"
 #include "engine/net/HttpClient.h"
@@ -38,6 +41,30 @@ TEST(Tls, TrustedCaFileLetsTheDownloadThrough) {
     ASSERT_TRUE(pollUntilDone(client, *download));
     EXPECT_EQ(download->error(), "");
     EXPECT_EQ(download->text(), "secret");
+}
+
+std::string pemOf(const TestResponder& responder) {
+    std::ifstream in(responder.certificateFile());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The PEM text, as the app hands over its embedded server's certificate, trusts that server
+// alone, and replaces a CA file given before.
+TEST(Tls, TrustedCaPemLetsOnlyItsServerThrough) {
+    TestResponder trusted(TestResponder::Security::Tls);
+    TestResponder other(TestResponder::Security::Tls);
+    trusted.answer("/hello", {.body = "secret"});
+    other.answer("/hello", {.body = "other"});
+    HttpClient client;
+    client.setCaFile(other.certificateFile().string());
+    client.setCaPem(pemOf(trusted));
+    auto download = client.get(trusted.url("/hello"));
+    ASSERT_TRUE(pollUntilDone(client, *download));
+    EXPECT_EQ(download->error(), "");
+    EXPECT_EQ(download->text(), "secret");
+    EXPECT_TRUE(readsAsTlsFailure(client, other.url("/hello")));
 }
 
 }  // namespace

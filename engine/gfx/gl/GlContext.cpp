@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "engine/gfx/gl/RasteriserThreads.h"
+
 namespace vx {
 
 namespace {
@@ -49,17 +51,23 @@ std::unique_ptr<GlContext> GlContext::createWindow(const std::string& title, int
 std::unique_ptr<GlContext> GlContext::createOffscreen(int width, int height, std::string& error) {
     error.clear();
     unsigned flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    std::unique_ptr<GlContext> context;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         // A context on SDL's offscreen driver needs no display server at all.
         bool forced = std::getenv("SDL_VIDEODRIVER") != nullptr;
         if (!forced && startVideo("offscreen", error)) {
-            auto context = create("offscreen", width, height, flags, true, error);
+            context = create("offscreen", width, height, flags, true, error);
             SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the context holds its own reference
-            if (context) return context;
         }
     }
-    auto context = create("offscreen", width, height, flags, true, error);
-    if (!context) error = "no OpenGL 3.3 context could be made headless: " + error;
+    if (!context) context = create("offscreen", width, height, flags, true, error);
+    if (!context) {
+        error = "no OpenGL 3.3 context could be made headless: " + error;
+        return nullptr;
+    }
+    // Offscreen, the frame waits for the software rasteriser's threads every time (see
+    // GlRenderer's endFrame()); they are there once the context is.
+    spreadRasteriserThreads();
     return context;
 }
 

@@ -174,33 +174,42 @@ SqliteEventStore::Row SqliteEventStore::rowOf(Event&& event) {
 }
 
 bool SqliteEventStore::append(Event event, Committed committed) {
+    if (!appendHeld(std::move(event), std::move(committed))) return false;
+    startWriting();
+    return true;
+}
+
+bool SqliteEventStore::appendHeld(Event event, Committed committed) {
     const Row row = rowOf(std::move(event));
     const std::string_view texts[] = {row.endpoint, row.query, row.appId, row.fields};
     std::size_t bytes = kEventOverhead;
     for (const std::string_view text : texts) bytes += text.size();
-    bool wake = false;
-    {
-        std::lock_guard lock(queueMutex_);
-        if (queuedBytes_ + bytes > options_.queueBytes && queuedBytes_ > 0) return false;
-        Queued& queued = queue_.events.emplace_back();
-        queued.timeMs = row.timeMs;
-        queued.begin = queue_.text.size();
-        for (std::size_t i = 0; i < std::size(texts); ++i) {
-            queue_.text += texts[i];
-            queued.lengths[i] = texts[i].size();
-        }
-        queued.committed = std::move(committed);
-        queued.bytes = bytes;
-        queuedBytes_ += bytes;
-        ++appendedCount_;
-        // The writer sleeps only on an empty queue.
-        wake = queue_.events.size() == 1;
+    std::lock_guard lock(queueMutex_);
+    if (queuedBytes_ + bytes > options_.queueBytes && queuedBytes_ > 0) return false;
+    Queued& queued = queue_.events.emplace_back();
+    queued.timeMs = row.timeMs;
+    queued.begin = queue_.text.size();
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        queue_.text += texts[i];
+        queued.lengths[i] = texts[i].size();
     }
-    if (wake) queued_.notify_one();
+    queued.committed = std::move(committed);
+    queued.bytes = bytes;
+    queuedBytes_ += bytes;
+    ++appendedCount_;
     return true;
 }
 
+void SqliteEventStore::startWriting() {
+    // The writer set the flag under the lock the append took after it, so an asleep writer
+    // is seen here; a writer still awake looks at the queue before it sleeps.
+    if (!writerAsleep_.exchange(false)) return;
+    std::lock_guard lock(queueMutex_);
+    queued_.notify_one();
+}
+
 bool SqliteEventStore::flush() {
+    startWriting();
     std::unique_lock lock(queueMutex_);
     const std::uint64_t target = appendedCount_;
     written_.wait(lock, [&] { return writtenCount_ >= target; });
@@ -215,7 +224,11 @@ void SqliteEventStore::writerLoop() {
     for (;;) {
         {
             std::unique_lock lock(queueMutex_);
-            queued_.wait(lock, [&] { return stopping_ || !queue_.events.empty(); });
+            while (!stopping_ && queue_.events.empty()) {
+                writerAsleep_ = true;
+                queued_.wait(lock);
+            }
+            writerAsleep_ = false;
             if (queue_.events.empty()) return;  // stopping, and everything is written
         }
         checkpointer_->beforeTransaction();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -31,6 +32,9 @@ constexpr std::size_t kInsertSizes = 8;
 
 // What one queued event costs beyond its text.
 constexpr std::size_t kEventOverhead = 128;
+
+// How long the writer, out of events, watches for more before it sleeps.
+constexpr std::chrono::microseconds kWatchBeforeSleep{300};
 
 // A text buffer kept between batches up to this capacity, so a burst does not hold memory on.
 constexpr std::size_t kKeptTextBytes = 1 << 20;
@@ -201,6 +205,7 @@ bool SqliteEventStore::appendHeld(Event event, Committed committed) {
 }
 
 void SqliteEventStore::startWriting() {
+    startAsked_.store(true, std::memory_order_release);
     // The writer set the flag under the lock the append took after it, so an asleep writer
     // is seen here; a writer still awake looks at the queue before it sleeps.
     if (!writerAsleep_.exchange(false)) return;
@@ -218,19 +223,29 @@ bool SqliteEventStore::flush() {
     return ok;
 }
 
+bool SqliteEventStore::awaitEvents() {
+    // Watched a while before sleeping, the core yielded to any thread that wants it: a thread
+    // woken from sleep can take a hundred microseconds to run again on a virtual machine's
+    // core, and every reply waiting for the next transaction would wait that long too. The
+    // loops ask for the next transaction well within the watch while they are busy.
+    const auto giveUpAt = std::chrono::steady_clock::now() + kWatchBeforeSleep;
+    while (!startAsked_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < giveUpAt) {
+        std::this_thread::yield();
+    }
+    startAsked_.store(false, std::memory_order_relaxed);
+    std::unique_lock lock(queueMutex_);
+    while (!stopping_ && queue_.events.empty()) {
+        writerAsleep_ = true;
+        queued_.wait(lock);
+    }
+    writerAsleep_ = false;
+    return !queue_.events.empty();  // empty only when stopping, with everything written
+}
+
 void SqliteEventStore::writerLoop() {
     markAsBatchThread();
     Batch batch;
-    for (;;) {
-        {
-            std::unique_lock lock(queueMutex_);
-            while (!stopping_ && queue_.events.empty()) {
-                writerAsleep_ = true;
-                queued_.wait(lock);
-            }
-            writerAsleep_ = false;
-            if (queue_.events.empty()) return;  // stopping, and everything is written
-        }
+    while (awaitEvents()) {
         checkpointer_->beforeTransaction();
         {
             // Everything queued becomes one transaction; the swap keeps the lock short, so

@@ -78,6 +78,8 @@ private:
     static int onCommitted(void* checkpointer, sqlite3* db, const char* name, int frames);
     void prepareStatements();
     void finalizeStatements();
+    // Waits until there is something to write; false once stopping with nothing left.
+    bool awaitEvents();
     void writerLoop();
     bool writeBatch(const Batch& batch);
     void insertRows(const Batch& batch, std::size_t first, std::size_t count);
@@ -104,6 +106,8 @@ private:
     // Set by the writer (under the lock) before it sleeps on an empty queue, cleared by the
     // first who wakes it: of many `startWriting` calls, one notifies.
     std::atomic<bool> writerAsleep_{false};
+    // Set by `startWriting`, watched by the writer for a while before it sleeps.
+    std::atomic<bool> startAsked_{false};
     bool stopping_ = false;
     std::thread writerThread_;
 };

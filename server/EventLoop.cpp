@@ -4,10 +4,18 @@
 
 #include <cstdio>
 #include <exception>
+#include <thread>
 
 namespace vx::server {
 
 namespace asio = boost::asio;
+
+namespace {
+
+// How long a loop out of work polls for more before it sleeps.
+constexpr std::chrono::microseconds kWatchBeforeSleep{1000};
+
+}  // namespace
 
 EventLoop::EventLoop(Clock& clock, std::chrono::milliseconds sweepEvery)
     : clock_(clock), sweepEvery_(sweepEvery), nextSweep_(clock.now() + sweepEvery) {
@@ -29,7 +37,9 @@ EventLoop::~EventLoop() {
 void EventLoop::run() {
     for (;;) {
         try {
-            io_.run();
+            while (!io_.stopped()) {
+                if (io_.poll() == 0 && !watchForWork()) io_.run_one();
+            }
             return;
         } catch (const std::exception& error) {
             std::fprintf(stderr, "vorlane-server: event loop: %s\n", error.what());
@@ -37,6 +47,17 @@ void EventLoop::run() {
             std::fprintf(stderr, "vorlane-server: event loop: unknown exception\n");
         }
     }
+}
+
+bool EventLoop::watchForWork() {
+    // Real time, not the server's clock: a manual clock that stands still must not keep the
+    // loop from sleeping.
+    const auto giveUpAt = std::chrono::steady_clock::now() + kWatchBeforeSleep;
+    while (!io_.stopped() && std::chrono::steady_clock::now() < giveUpAt) {
+        std::this_thread::yield();
+        if (io_.poll() > 0) return true;
+    }
+    return false;
 }
 
 void EventLoop::stop() {

@@ -76,7 +76,11 @@ public:
     SteadyTime now() const { return clock_.now(); }
 
     // Runs the loop on the calling thread until `stop`. An exception that escapes a handler is
-    // reported and the loop goes on.
+    // reported and the loop goes on. Out of work, the loop polls for a millisecond, yielding
+    // its core to any other thread that wants it, before it sleeps: a sleeping thread woken
+    // on a virtual machine's core can take a hundred microseconds or more to run, and the
+    // event store's commits come back (and the clients' next requests come in) within about
+    // that time, so a loop that slept at once would pay that delay on almost every reply.
     void run();
     void stop();
 
@@ -100,6 +104,8 @@ private:
         bool operator>(const Task& other) const { return due != other.due ? due > other.due : order > other.order; }
     };
 
+    // Polls for work for a while; true when a handler ran, false when it is time to sleep.
+    bool watchForWork();
     void clockJumped() override;
     void arm();
     void onTimer();

@@ -20,6 +20,12 @@ public:
     virtual ~EventStore() = default;
     // False when the queue is full: the event is not kept and `committed` is never called.
     virtual bool append(Event event, Committed committed = {}) = 0;
+    // As `append`, but the writer is left to sleep until `startWriting`: a caller that stores
+    // the events of several requests in a row wakes it once, and it takes them in one
+    // transaction instead of starting one for the first while the rest come in.
+    virtual bool appendHeld(Event event, Committed committed) = 0;
+    // Wakes the writer for what `appendHeld` queued; cheap when it is awake already.
+    virtual void startWriting() = 0;
     // False when some event since the last flush could not be stored. Every `committed` of the
     // events appended before it has run, and been released, when it returns.
     virtual bool flush() = 0;

@@ -11,11 +11,16 @@ void appendNumber(std::string& out, std::uint64_t value) {
     out.append(digits, end);
 }
 
-// Header values come from content files: anything that could end the line is left out.
+// Header values come from content files: anything that could end the line is left out. What
+// lies between such bytes is copied as one run.
 void appendFieldValue(std::string& out, std::string_view value) {
-    for (const char c : value) {
-        if (c != '\r' && c != '\n' && c != '\0') out += c;
+    constexpr std::string_view kLineEnds("\r\n\0", 3);
+    for (std::size_t end = value.find_first_of(kLineEnds); end != std::string_view::npos;
+         end = value.find_first_of(kLineEnds)) {
+        out.append(value.substr(0, end));
+        value.remove_prefix(end + 1);
     }
+    out.append(value);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "server/HttpResponse.h"
 #include "server/RequestParser.h"
 
+#include <boost/asio/post.hpp>
 #include <boost/asio/ssl/stream.hpp>
 #include <boost/asio/write.hpp>
 
@@ -169,10 +170,13 @@ private:
         // (a session ends there), so the store's callback, called once on the writer's thread,
         // needs only a pointer and the session goes to the loop as its own list node.
         waitingSelf_ = this->shared_from_this();
-        const bool queued = services_.events.append(std::move(*routed.event), [this](bool stored) {
+        const bool queued = services_.events.appendHeld(std::move(*routed.event), [this](bool stored) {
             stored_ = stored;
             loop_.hand(*this);
         });
+        // The writer is woken once the loop has run what one round of reads brought, so it
+        // takes the events of all those requests in one transaction.
+        if (queued) asio::post(loop_.io(), [&events = services_.events] { events.startWriting(); });
         if (!queued) {
             // Nothing was accepted: the client may send it again later.
             waitingSelf_.reset();

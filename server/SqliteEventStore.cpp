@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -31,6 +32,9 @@ constexpr std::size_t kInsertSizes = 8;
 
 // What one queued event costs beyond its text.
 constexpr std::size_t kEventOverhead = 128;
+
+// How long the writer, out of events, watches for more before it sleeps.
+constexpr std::chrono::microseconds kWatchBeforeSleep{300};
 
 // A text buffer kept between batches up to this capacity, so a burst does not hold memory on.
 constexpr std::size_t kKeptTextBytes = 1 << 20;
@@ -174,33 +178,43 @@ SqliteEventStore::Row SqliteEventStore::rowOf(Event&& event) {
 }
 
 bool SqliteEventStore::append(Event event, Committed committed) {
+    if (!appendHeld(std::move(event), std::move(committed))) return false;
+    startWriting();
+    return true;
+}
+
+bool SqliteEventStore::appendHeld(Event event, Committed committed) {
     const Row row = rowOf(std::move(event));
     const std::string_view texts[] = {row.endpoint, row.query, row.appId, row.fields};
     std::size_t bytes = kEventOverhead;
     for (const std::string_view text : texts) bytes += text.size();
-    bool wake = false;
-    {
-        std::lock_guard lock(queueMutex_);
-        if (queuedBytes_ + bytes > options_.queueBytes && queuedBytes_ > 0) return false;
-        Queued& queued = queue_.events.emplace_back();
-        queued.timeMs = row.timeMs;
-        queued.begin = queue_.text.size();
-        for (std::size_t i = 0; i < std::size(texts); ++i) {
-            queue_.text += texts[i];
-            queued.lengths[i] = texts[i].size();
-        }
-        queued.committed = std::move(committed);
-        queued.bytes = bytes;
-        queuedBytes_ += bytes;
-        ++appendedCount_;
-        // The writer sleeps only on an empty queue.
-        wake = queue_.events.size() == 1;
+    std::lock_guard lock(queueMutex_);
+    if (queuedBytes_ + bytes > options_.queueBytes && queuedBytes_ > 0) return false;
+    Queued& queued = queue_.events.emplace_back();
+    queued.timeMs = row.timeMs;
+    queued.begin = queue_.text.size();
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        queue_.text += texts[i];
+        queued.lengths[i] = texts[i].size();
     }
-    if (wake) queued_.notify_one();
+    queued.committed = std::move(committed);
+    queued.bytes = bytes;
+    queuedBytes_ += bytes;
+    ++appendedCount_;
     return true;
 }
 
+void SqliteEventStore::startWriting() {
+    startAsked_.store(true, std::memory_order_release);
+    // The writer set the flag under the lock the append took after it, so an asleep writer
+    // is seen here; a writer still awake looks at the queue before it sleeps.
+    if (!writerAsleep_.exchange(false)) return;
+    std::lock_guard lock(queueMutex_);
+    queued_.notify_one();
+}
+
 bool SqliteEventStore::flush() {
+    startWriting();
     std::unique_lock lock(queueMutex_);
     const std::uint64_t target = appendedCount_;
     written_.wait(lock, [&] { return writtenCount_ >= target; });
@@ -209,15 +223,29 @@ bool SqliteEventStore::flush() {
     return ok;
 }
 
+bool SqliteEventStore::awaitEvents() {
+    // Watched a while before sleeping, the core yielded to any thread that wants it: a thread
+    // woken from sleep can take a hundred microseconds to run again on a virtual machine's
+    // core, and every reply waiting for the next transaction would wait that long too. The
+    // loops ask for the next transaction well within the watch while they are busy.
+    const auto giveUpAt = std::chrono::steady_clock::now() + kWatchBeforeSleep;
+    while (!startAsked_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < giveUpAt) {
+        std::this_thread::yield();
+    }
+    startAsked_.store(false, std::memory_order_relaxed);
+    std::unique_lock lock(queueMutex_);
+    while (!stopping_ && queue_.events.empty()) {
+        writerAsleep_ = true;
+        queued_.wait(lock);
+    }
+    writerAsleep_ = false;
+    return !queue_.events.empty();  // empty only when stopping, with everything written
+}
+
 void SqliteEventStore::writerLoop() {
     markAsBatchThread();
     Batch batch;
-    for (;;) {
-        {
-            std::unique_lock lock(queueMutex_);
-            queued_.wait(lock, [&] { return stopping_ || !queue_.events.empty(); });
-            if (queue_.events.empty()) return;  // stopping, and everything is written
-        }
+    while (awaitEvents()) {
         checkpointer_->beforeTransaction();
         {
             // Everything queued becomes one transaction; the swap keeps the lock short, so

@@ -10,6 +10,7 @@
 #include "server/EventStore.h"
 #include "server/WalCheckpointer.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -44,6 +45,8 @@ public:
     SqliteEventStore& operator=(const SqliteEventStore&) = delete;
 
     bool append(Event event, Committed committed = {}) override;
+    bool appendHeld(Event event, Committed committed) override;
+    void startWriting() override;
     bool flush() override;
     std::vector<Event> events(std::string_view endpoint) override;
     std::int64_t count() override;
@@ -75,6 +78,8 @@ private:
     static int onCommitted(void* checkpointer, sqlite3* db, const char* name, int frames);
     void prepareStatements();
     void finalizeStatements();
+    // Waits until there is something to write; false once stopping with nothing left.
+    bool awaitEvents();
     void writerLoop();
     bool writeBatch(const Batch& batch);
     void insertRows(const Batch& batch, std::size_t first, std::size_t count);
@@ -98,6 +103,11 @@ private:
     std::uint64_t appendedCount_ = 0;
     std::uint64_t writtenCount_ = 0;
     bool writeFailed_ = false;
+    // Set by the writer (under the lock) before it sleeps on an empty queue, cleared by the
+    // first who wakes it: of many `startWriting` calls, one notifies.
+    std::atomic<bool> writerAsleep_{false};
+    // Set by `startWriting`, watched by the writer for a while before it sleeps.
+    std::atomic<bool> startAsked_{false};
     bool stopping_ = false;
     std::thread writerThread_;
 };

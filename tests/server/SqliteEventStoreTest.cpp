@@ -6,7 +6,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -168,6 +171,25 @@ TEST(SqliteEventStoreTest, AFailedInsertReportsItsWholeBatchAsNotStored) {
     appendNumbered(store, 1, reported);
     EXPECT_TRUE(store.flush());
     EXPECT_EQ(reported.at(0), 1);
+}
+
+// Events appended held wait for `startWriting` (one wake for all of them) or for `flush`, and
+// are stored either way.
+TEST(SqliteEventStoreTest, HeldEventsAreStoredOnceStartedOrFlushed) {
+    vx::test::TempDir dir;
+    SqliteEventStore store(dir.path() / "events.sqlite");
+    std::promise<void> allStored;
+    std::atomic<int> stored = 0;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(store.appendHeld(eventAt("/a", {}), [&](bool ok) {
+            if (ok && ++stored == 3) allStored.set_value();
+        }));
+    }
+    store.startWriting();
+    ASSERT_EQ(allStored.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    ASSERT_TRUE(store.appendHeld(eventAt("/b", {}), {}));
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.count(), 4);
 }
 
 TEST(SqliteEventStoreTest, InvalidUtf8IsStoredNotDropped) {

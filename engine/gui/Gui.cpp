@@ -68,7 +68,7 @@ GuiCommand& Gui::emit(GuiCommandKind kind, Rect r, const char* source, std::stri
     const Color tint = enabled ? color : Color{color.r, color.g, color.b, color.a * 0.5f};
     c.uv = {0, 0, 1, 1};
     // A steady GUI draws the same texts pass after pass into the same commands.
-    if (c.text != text) c.text.assign(text);
+    list_.setText(c, text);
     if (textStyle) {
         c.color = tint * textStyle->textColor;
         c.fontSize = textStyle->fontSize > 0 ? textStyle->fontSize : skin.defaultFontSize;

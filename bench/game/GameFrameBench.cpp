@@ -8,7 +8,7 @@
 // and saving encodes and writes the settings file, which all allocate by nature.
 //
 // With VX_TRACE_STEADY_ALLOCATIONS set, every allocation of a steady frame is written to standard
-// error with its call stack (addresses as binary+offset: `addr2line -C -f -e bench_game OFFSET`).
+// error with its call stack (addresses as binary+offset: `addr2line -C -f -i -e bench_game OFFSET`).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

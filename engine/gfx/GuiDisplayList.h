@@ -57,7 +57,7 @@ public:
     // they do so without allocating. A text longer than any before grows all of them at once.
     void setText(GuiCommand& c, std::string_view text) {
         if (text.size() > c.text.capacity()) growTextRoom(text.size());
-        if (c.text != text) c.text.assign(text);
+        if (!sameText(c.text, text)) c.text.assign(text);
     }
     void clear() {
         for (size_t i = 0; i < size_; ++i) commands_[i].texture.reset();
@@ -74,6 +74,14 @@ public:
 
 private:
     void growTextRoom(size_t length);
+    // A GUI's texts are short, and mostly the same as in the last pass: comparing them in place
+    // costs less than the library's call.
+    static bool sameText(const std::string& a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < b.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
 
     std::vector<GuiCommand> commands_;
     size_t size_ = 0;

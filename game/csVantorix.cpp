@@ -13,6 +13,9 @@
 namespace vx {
 
 csVantorix::csVantorix() {
+    finishedRuns_.reserve(kReservedRuns);
+    // One run more: the title, tutorial and first countdown before the first run.
+    phaseHistory_.reserve((kReservedRuns + 1) * kPhasesPerRun);
     // The ad player answers here; whether an ad was seen does not matter to the retry.
     answer("VorlaneVideoAdFinished", [this](const MessageArg& arg) {
         const bool* finished = std::get_if<bool>(&arg);

@@ -40,8 +40,11 @@ public:
 
     // One square of the track. Neighbour links are weak: a removed cell reads as absent.
     struct stCell {
-        stCell(Vec3 cellPosition, enCellDir cellDirection, enCellType cellType)
-            : CellPosition(cellPosition), CellDirection(cellDirection), CellType(cellType) {}
+        // The most a cell holds of each: an arch, scenery on four sides and a mine's sign; a
+        // row of coins; one mine, enemy and bonus. The lists take that room when the cell is
+        // made, so dressing a reused cell never allocates.
+        static constexpr size_t kMostDeco = 6, kCoins = 5;
+        stCell(Vec3 cellPosition, enCellDir cellDirection, enCellType cellType);
 
         Vec3 CellPosition;
         enCellDir CellDirection;
@@ -343,6 +346,10 @@ private:
     // A scratch list reused across calls so deaths and retries do not allocate.
     std::vector<Rigidbody*> bodiesScratch_;
     GamePhase phase_ = GamePhase::Title;
+    // Every run and phase since the start, for the run summary. Room for hours of play is taken
+    // at the start, so a run's end or a change of phase does not allocate; past that they grow.
+    static constexpr size_t kReservedRuns = 1024;
+    static constexpr size_t kPhasesPerRun = 4;  // running, end delay, end panel, retry countdown
     std::vector<PhaseMark> phaseHistory_;
     std::vector<RunRecord> finishedRuns_;
     RunRecord currentRun_;

@@ -126,7 +126,7 @@ void csVantorix::CreateCoins(const CellPtr& cell) {
     const stCell& c = *cell;
     const Vec3 side = sideways(c, laneOffsetOf(c));
     const bool arc = c.CellType == enCellType::JumpGap || c.CellType == enCellType::JumpObstacle;
-    for (int i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < stCell::kCoins; ++i) {
         const float f = 0.5f + 0.1f * static_cast<float>(i);
         Vec3 pos = alongHeading(c, f);
         pos.y = m_coinHeight + 0.1f;

@@ -42,6 +42,13 @@ constexpr ScenerySide kScenerySides[] = {
     {enCellDir::West, 0.2f}, {enCellDir::East, 0.2f}, {enCellDir::North, 0.75f}, {enCellDir::South, 0.75f}};
 }  // namespace
 
+csVantorix::stCell::stCell(Vec3 cellPosition, enCellDir cellDirection, enCellType cellType)
+    : CellPosition(cellPosition), CellDirection(cellDirection), CellType(cellType) {
+    m_deco.reserve(kMostDeco);
+    m_coins.reserve(kCoins);
+    for (auto* list : {&m_mines, &m_enemies, &m_bonus}) list->reserve(1);
+}
+
 void csVantorix::stCell::reuse(Vec3 cellPosition, enCellDir cellDirection, enCellType cellType) {
     CellPosition = cellPosition;
     CellDirection = cellDirection;

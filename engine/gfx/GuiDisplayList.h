@@ -3,6 +3,7 @@
 // Coordinates are GUI pixels (origin top-left, y downwards) before the command's matrix.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Affine2.h"
@@ -44,10 +45,19 @@ class GuiDisplayList {
 public:
     // The next command, as the last pass left it but for its texture, which is always empty.
     GuiCommand& push() {
-        if (size_ == commands_.size()) commands_.emplace_back();
+        if (size_ == commands_.size()) commands_.emplace_back().text.reserve(textRoom_);
         GuiCommand& c = commands_[size_];
         c.order = static_cast<uint32_t>(size_++);
         return c;
+    }
+    // A copy of another list's command as the next command of this one.
+    GuiCommand& pushCopy(const GuiCommand& other);
+    // Gives a command of this list its text. Every command keeps room for the longest text the
+    // list has held: texts move from command to command as a GUI changes, and with that room
+    // they do so without allocating. A text longer than any before grows all of them at once.
+    void setText(GuiCommand& c, std::string_view text) {
+        if (text.size() > c.text.capacity()) growTextRoom(text.size());
+        if (!sameText(c.text, text)) c.text.assign(text);
     }
     void clear() {
         for (size_t i = 0; i < size_; ++i) commands_[i].texture.reset();
@@ -63,8 +73,19 @@ public:
     void sortedForDrawing(std::vector<const GuiCommand*>& out) const;
 
 private:
+    void growTextRoom(size_t length);
+    // A GUI's texts are short, and mostly the same as in the last pass: comparing them in place
+    // costs less than the library's call.
+    static bool sameText(const std::string& a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < b.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+
     std::vector<GuiCommand> commands_;
     size_t size_ = 0;
+    size_t textRoom_ = 0;
 };
 
 }  // namespace vx

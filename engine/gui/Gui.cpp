@@ -68,7 +68,7 @@ GuiCommand& Gui::emit(GuiCommandKind kind, Rect r, const char* source, std::stri
     const Color tint = enabled ? color : Color{color.r, color.g, color.b, color.a * 0.5f};
     c.uv = {0, 0, 1, 1};
     // A steady GUI draws the same texts pass after pass into the same commands.
-    if (c.text != text) c.text.assign(text);
+    list_.setText(c, text);
     if (textStyle) {
         c.color = tint * textStyle->textColor;
         c.fontSize = textStyle->fontSize > 0 ? textStyle->fontSize : skin.defaultFontSize;
@@ -86,12 +86,12 @@ GuiCommand& Gui::emit(GuiCommandKind kind, Rect r, const char* source, std::stri
 }
 
 // Most labels are text alone, so the background and the image are drawn out of their way.
-void Gui::emitStyled(Rect r, std::string_view text, const TexturePtr& image, const GuiStyle& style, const char* source) {
-    if (style.normalBackground || style.backgroundColor.a > 0 || image) emitUnderText(r, image, style, source);
+void Gui::emitStyled(Rect r, std::string_view text, const TexturePtr* image, const GuiStyle& style, const char* source) {
+    if (style.normalBackground || style.backgroundColor.a > 0 || (image && *image)) emitUnderText(r, image, style, source);
     if (!text.empty()) emit(GuiCommandKind::Text, r, source, text, &style);
 }
 
-void Gui::emitUnderText(Rect r, const TexturePtr& image, const GuiStyle& style, const char* source) {
+void Gui::emitUnderText(Rect r, const TexturePtr* image, const GuiStyle& style, const char* source) {
     if (style.normalBackground) {
         GuiCommand& bg = emit(GuiCommandKind::Texture, r, source);
         bg.texture = style.normalBackground;
@@ -99,11 +99,12 @@ void Gui::emitUnderText(Rect r, const TexturePtr& image, const GuiStyle& style, 
         GuiCommand& bg = emit(GuiCommandKind::Box, r, source);
         bg.color = bg.color * style.backgroundColor;
     }
-    if (image) {
+    if (image && *image) {
+        const Texture& t = **image;
         GuiCommand& img = emit(GuiCommandKind::Texture, r, source);
-        float aspect = image->height() > 0 ? static_cast<float>(image->width()) / image->height() : 1.0f;
+        float aspect = t.height() > 0 ? static_cast<float>(t.width()) / t.height() : 1.0f;
         fitTexture(img.rect, aspect, ScaleMode::ScaleToFit, img.rect, img.uv);
-        img.texture = image;
+        img.texture = *image;
     }
 }
 
@@ -186,7 +187,7 @@ bool Gui::buttonCall(Rect r, std::string_view text, const TexturePtr& image, con
     Rect local{r.x + g.offset.x, r.y + g.offset.y, r.width, r.height};
     ButtonHit hit{depth, static_cast<uint32_t>(list_.size()), local, g.clip, matrix.inverse()};
     buttons_.push_back(hit);
-    emitStyled(r, text, image, style, "button");
+    emitStyled(r, text, &image, style, "button");
     if (!enabled || !released_ || !pressHit_ || clickConsumed_) return false;
     const ButtonHit* front = frontMostAt(releasePoint_);
     if (!front || !sameButton(*front, pressed_) || !sameButton(hit, *front)) return false;

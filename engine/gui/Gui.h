@@ -76,9 +76,10 @@ private:
     // size, alignment and wrapping of their style.
     GuiCommand& emit(GuiCommandKind kind, Rect r, const char* source, std::string_view text = {},
                      const GuiStyle* textStyle = nullptr);
-    void emitStyled(Rect r, std::string_view text, const TexturePtr& image, const GuiStyle& style, const char* source);
+    // image: none when null (or empty).
+    void emitStyled(Rect r, std::string_view text, const TexturePtr* image, const GuiStyle& style, const char* source);
     // The style's background and the image, beneath the text.
-    void emitUnderText(Rect r, const TexturePtr& image, const GuiStyle& style, const char* source);
+    void emitUnderText(Rect r, const TexturePtr* image, const GuiStyle& style, const char* source);
     bool buttonCall(Rect r, std::string_view text, const TexturePtr& image, const GuiStyle& style);
     Rect screenBounds(Rect r) const;
     const ButtonHit* frontMostAt(Vec2 p) const;

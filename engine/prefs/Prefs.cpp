@@ -148,6 +148,7 @@ bool Prefs::save() {
         return false;
     }
     dirty_ = false;
+    ++saves_;
     return true;
 }
 

@@ -11,6 +11,7 @@
 // and before a damaged file is first replaced its original is kept beside it as
 // "<file>.corrupt". A file that exists but cannot be read (permissions, an I/O error) is never
 // replaced: the store then lives in memory only, with one warning at start.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -53,6 +54,8 @@ public:
     bool save();
 
     bool hasUnsavedChanges() const { return dirty_; }
+    // How many times save() wrote the file.
+    uint64_t saveCount() const { return saves_; }
     const std::filesystem::path& file() const { return file_; }
     // Where a damaged original is kept: "<file>.corrupt".
     std::filesystem::path corruptCopyFile() const;
@@ -69,6 +72,7 @@ private:
     WarnSink warn_;
     PrefsValues values_;
     bool dirty_ = false;
+    uint64_t saves_ = 0;
     // The file existed but could not be read: it is never written.
     bool unreadable_ = false;
     // The text of a damaged file, until it is kept beside the file at the first save.

@@ -68,6 +68,9 @@ void RenderSystem::afterFrame(World& world) {
     // those of a scene a background load is building.
     const int active = world.activeScene().handle, loading = world.loadingScene().handle;
     std::erase_if(settings_, [active, loading](const auto& item) { return item.first != active && item.first != loading; });
+    // Renderers made after this frame's draw list (in the GUI pass, a task or a scene load)
+    // get their room in the frame that made them.
+    reserveForEveryRenderer(world);
 }
 
 void RenderSystem::sceneBuilt(World& world, const SceneInfo& scene) {
@@ -98,10 +101,35 @@ void RenderSystem::buildDrawList(World& world, float aspect) {
     const RenderSettings& s = settings(world);
     list_.ambientLight = s.ambientLight;
     list_.fog = s;
+    reserveForEveryRenderer(world);
     const QualityLevel& quality = world.platform().quality();
     gatherLights(world, quality.pixelLightCount);
     gatherEntries(world, *camera, quality.drawDistance);
     buildItems();
+}
+
+void RenderSystem::reserveForEveryRenderer(const World& world) {
+    const std::vector<Component*>& renderers = world.componentsOfType<RenderComponent>();
+    const std::vector<Component*>& lights = world.componentsOfType<Light>();
+    if (renderers.size() != reservedRenderers_) {
+        reservedRenderers_ = renderers.size();
+        // A renderer draws one entry per sub-mesh; one without a mesh yet may get one later.
+        size_t most = 0;
+        for (Component* c : renderers) {
+            const MeshPtr& mesh = c->as<RenderComponent>()->drawnMesh();
+            most += mesh ? static_cast<size_t>(std::max(mesh->subMeshCount(), 1)) : 1;
+        }
+        renderers_.reserve(renderers.size());
+        entries_.reserve(most);
+        order_.reserve(most);
+        list_.items.reserve(most);
+        list_.instanceMatrices.reserve(most);
+    }
+    if (lights.size() != reservedLights_) {
+        reservedLights_ = lights.size();
+        lightComponents_.reserve(lights.size());
+        list_.lights.reserve(lights.size());
+    }
 }
 
 void RenderSystem::gatherLights(World& world, int maxLights) {

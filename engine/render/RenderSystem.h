@@ -52,12 +52,17 @@ private:
     void gatherEntries(World& world, const Camera& camera, float drawDistance);
     void addEntries(const RenderComponent& renderer, Vec3 cameraPosition, const ViewPlanes& view, float drawDistance);
     void buildItems();
+    // Gives every list the room the world's renderers and lights could fill, those inactive or
+    // out of view included, whenever their number changes: a pooled object coming back into
+    // play or into view then finds room waiting, and a steady frame never grows a list.
+    void reserveForEveryRenderer(const World& world);
 
     SceneDrawList list_;
     std::vector<Entry> entries_;
     std::vector<RenderComponent*> renderers_;
     std::vector<Light*> lightComponents_;
     std::vector<const Entry*> order_;
+    size_t reservedRenderers_ = 0, reservedLights_ = 0;
     std::map<int, RenderSettings> settings_;  // by scene handle
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Owns every running task. Owners are opaque keys (a component's address): stopping an
 // owner stops all its tasks, including children they are waiting on.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +52,8 @@ public:
     bool isRunning(TaskId id) const;
     size_t runningCount() const;
     size_t runningCount(const void* owner) const;
+    // Every task started so far, running or ended.
+    uint64_t startedCount() const { return nextId_ - 1; }
 
     // Frame points: after the updates, and after the GUI pass.
     void resumeAfterUpdate();

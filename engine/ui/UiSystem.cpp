@@ -42,12 +42,7 @@ void UiSystem::renderOverGui(World& world, Renderer& renderer) {
     tree_.build(world);
     drawNodes(world, overGuiList_, true);
     renderer.drawGui(overGuiList_);
-    for (const GuiCommand& c : overGuiList_) {
-        GuiCommand& copy = list_.push();
-        const uint32_t order = copy.order;
-        copy = c;
-        copy.order = order;
-    }
+    for (const GuiCommand& c : overGuiList_) list_.pushCopy(c);
 }
 
 void UiSystem::drawNodes(World& world, GuiDisplayList& list, bool overGui) {

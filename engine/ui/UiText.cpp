@@ -25,7 +25,7 @@ void UiText::draw(UiDrawContext& context) {
     }
     // Without markup (or without a way to measure) the renderer lays the whole text out itself.
     GuiCommand& c = push(context, GuiCommandKind::Text, context.rect, "uitext");
-    c.text.assign(hasMarkup() ? parsed_.plain : text);
+    context.list.setText(c, hasMarkup() ? parsed_.plain : text);
     c.fontSize = pixelSize;
     c.alignment = alignment;
     c.wordWrap = wordWrap;
@@ -57,7 +57,7 @@ void UiText::drawRuns(UiDrawContext& context, int pixelSize) {
             Rect where{box.x + line.x + left, lineTop, right - left, layout.lineHeight};
             GuiCommand& c = push(context, GuiCommandKind::Text, where, "uitext");
             c.color = run.color * stateTint;
-            c.text.assign(parsed_.plain, begin, end - begin);
+            context.list.setText(c, std::string_view(parsed_.plain).substr(begin, end - begin));
             c.fontSize = pixelSize;
             c.alignment = TextAnchor::UpperLeft;
         }

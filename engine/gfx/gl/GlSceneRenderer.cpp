@@ -131,14 +131,11 @@ struct GlSceneRenderer::Program {
 };
 
 GlSceneRenderer::GlSceneRenderer(GlTextureCache& textures) : textures_(textures) {
-    programs_[kLit] = std::make_unique<Program>(kLitFragment);
-    programs_[kUnlit] = std::make_unique<Program>(kUnlitFragment);
-    programs_[kSky] = std::make_unique<Program>(kSkyFragment);
     glGenBuffers(1, &instanceBuffer_);
     white_ = createWhitePixelTexture();
-    // The first draw with each program pays for the driver's build of it (with llvmpipe also
-    // the start of its compiler): paid between frames rather than in the first one showing a
-    // scene.
+    // Each program is compiled at its first use, and the first draw with it pays for the
+    // driver's build of it (with llvmpipe also the start of its compiler): both are paid
+    // between frames rather than before the first frame or in the first one showing a scene.
     for (ShaderKind kind : {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::SkyBlend, ShaderKind::Transparent,
                             ShaderKind::TransparentUnlit})
         prepareLater(Material(kind));
@@ -288,6 +285,8 @@ void GlSceneRenderer::pointInstanceColumns(size_t base) {
 
 const GlSceneRenderer::Program& GlSceneRenderer::useProgram(ShaderKind kind, const SceneDrawList& list) {
     ProgramKind k = kind == ShaderKind::SkyBlend ? kSky : (kind == ShaderKind::Lit || kind == ShaderKind::Transparent ? kLit : kUnlit);
+    static const char* const kFragments[kProgramCount] = {kLitFragment, kUnlitFragment, kSkyFragment};
+    if (!programs_[k]) programs_[k] = std::make_unique<Program>(kFragments[k]);
     const Program& p = *programs_[k];
     p.program.use();
     if (!programReady_[k]) {

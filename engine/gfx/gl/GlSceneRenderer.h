@@ -4,10 +4,11 @@
 // unlit (Unlit and Transparent/Unlit, multiplied by "_TintColor") and the two-texture sky
 // blend. Meshes are uploaded on first use and again whenever their version changes; every
 // item is one instanced draw whose model matrices come from a per-frame instance buffer.
-// Textures go through the backend's shared texture cache. Its programs are compiled as it
-// starts; the driver's first build of each for the draw state (see prepare()) is queued then
-// as a draw with every shader kind, for the backend to run between frames (prepareWaiting()),
-// so that neither the first frame nor a later one showing a scene pays for it at once.
+// Textures go through the backend's shared texture cache. Each program is compiled at its
+// first use; that and the driver's first build of it for the draw state (see prepare()) are
+// queued as it starts as a draw with every shader kind, for the backend to run between frames
+// (prepareWaiting()), so that neither the first frame nor a later one showing a scene pays for
+// it at once.
 //
 // Wiring into a backend: own a GlSceneRenderer next to the GlTextureCache and call
 // draw(list, width, height) from Renderer::drawScene() while the frame target is bound.
@@ -29,7 +30,8 @@ namespace vx {
 
 class GlSceneRenderer {
 public:
-    // The context must be current; throws GlError when a shader cannot be built.
+    // The context must be current; draw() and prepare() throw GlError when a shader cannot be
+    // built.
     explicit GlSceneRenderer(GlTextureCache& textures);
     ~GlSceneRenderer();
     GlSceneRenderer(const GlSceneRenderer&) = delete;

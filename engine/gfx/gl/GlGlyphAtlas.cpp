@@ -1,7 +1,6 @@
 #include "engine/gfx/gl/GlGlyphAtlas.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace vx {
 
@@ -23,8 +22,19 @@ GlGlyphAtlas::GlGlyphAtlas(int size) : size_(size) {
 
 GlGlyphAtlas::~GlGlyphAtlas() { glDeleteTextures(1, &texture_); }
 
+void GlGlyphAtlas::upload() {
+    if (pending_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Only the first write can wait for draws that sample the texture; the rest find it idle.
+    for (const PendingGlyph& g : pending_)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, g.x, g.y, g.width, g.height, GL_RED, GL_UNSIGNED_BYTE, g.alpha.data());
+    pending_.clear();
+}
+
 void GlGlyphAtlas::reset() {
     glyphs_.clear();
+    pending_.clear();  // their places are given out again
     shelfX_ = shelfY_ = shelfHeight_ = 0;
 }
 
@@ -56,10 +66,7 @@ const AtlasGlyph* GlGlyphAtlas::find(TextEngine& text, int face, uint32_t glyph,
     if (bitmap.width > 0 && bitmap.height > 0) {
         int x = 0, y = 0;
         if (!place(bitmap.width, bitmap.height, x, y)) return nullptr;
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bitmap.width, bitmap.height, GL_RED, GL_UNSIGNED_BYTE,
-                        bitmap.alpha.data());
+        pending_.push_back({x, y, bitmap.width, bitmap.height, bitmap.alpha});
         float s = static_cast<float>(size_);
         slot.u0 = x / s;
         slot.v0 = y / s;

@@ -98,6 +98,8 @@ struct GlRenderer::Impl {
     };
 
     void drawCommand(const GuiCommand& command);
+    const TextLayout& layoutFor(const GuiCommand& command);
+    void placeGlyphs(size_t first);
     void drawText(const GuiCommand& command, BatchState state);
     BatchState stateFor(const GuiCommand& command) const;
     void setState(const BatchState& state);
@@ -204,6 +206,7 @@ void GlRenderer::Impl::drawGui(const GuiDisplayList& list) {
     state_.sw = -1;
     vertices_.clear();
 
+    placeGlyphs(first);
     for (size_t i = first; i < sorted_.size(); ++i) drawCommand(*sorted_[i]);
     flush();
     glDisable(GL_SCISSOR_TEST);
@@ -242,10 +245,32 @@ void GlRenderer::Impl::drawCommand(const GuiCommand& command) {
     pushQuad(command.rect, command.matrix, uv.x, uv.y + uv.height, uv.x + uv.width, uv.y, command.color);
 }
 
+const TextLayout& GlRenderer::Impl::layoutFor(const GuiCommand& command) {
+    return text_.layoutText(command.text, std::max(1, command.fontSize), command.rect.width, command.alignment,
+                            command.wordWrap);
+}
+
+// The list's new glyphs go into the atlas before anything is drawn with it (see GlGlyphAtlas),
+// in the order drawText() asks for them, so each lands where it would have anyway; what does
+// not fit any more is left to drawText(), which starts the atlas over.
+void GlRenderer::Impl::placeGlyphs(size_t first) {
+    bool fits = true;
+    for (size_t i = first; fits && i < sorted_.size(); ++i) {
+        const GuiCommand& command = *sorted_[i];
+        if (command.kind != GuiCommandKind::Text) continue;
+        const BatchState state = stateFor(command);
+        if (state.scissor && (state.sw == 0 || state.sh == 0)) continue;
+        const int size = std::max(1, command.fontSize);
+        for (const TextLine& line : layoutFor(command).lines)
+            for (const ShapedGlyph& g : line.shaped.glyphs)
+                fits = fits && atlas_.find(text_, g.face, g.glyph, size) != nullptr;
+    }
+    atlas_.upload();
+}
+
 void GlRenderer::Impl::drawText(const GuiCommand& command, BatchState state) {
     int size = std::max(1, command.fontSize);
-    const TextLayout& layout =
-        text_.layoutText(command.text, size, command.rect.width, command.alignment, command.wordWrap);
+    const TextLayout& layout = layoutFor(command);
     float top = command.rect.y + alignedTop(layout, command.rect.height, command.alignment);
     state.texture = atlas_.texture();
     state.alphaOnly = true;
@@ -299,6 +324,7 @@ void GlRenderer::Impl::pushQuad(const Rect& rect, const Affine2& m, float u0, fl
 
 void GlRenderer::Impl::flush() {
     if (vertices_.empty()) return;
+    if (state_.texture == atlas_.texture()) atlas_.upload();
     // Bound here, not in setState(): uploads between commands bind other textures.
     glBindTexture(GL_TEXTURE_2D, state_.texture);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),

@@ -24,6 +24,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    refreshUpdateDue();
     world().componentEnabledChanged(*this);
 }
 

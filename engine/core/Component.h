@@ -23,7 +23,7 @@ namespace vx {
 class SceneObject;
 class World;
 
-// Aligned to a cache line: the fields the frame reads of every component take its first 38
+// Aligned to a cache line: the fields the frame reads of every component take its first 39
 // bytes, and the concrete class's own first fields fill the rest of it.
 class alignas(64) Component {
 public:
@@ -58,8 +58,8 @@ public:
     template <class T>
     T* as();
 
-    // Started, enabled, not destroyed and on an active object: update() is due.
-    bool updateDue() const;
+    // Started, enabled, not destroyed and on an active object: its per-frame hooks are due.
+    bool updateDue() const { return updateDue_; }
 
     virtual void awake() {}
     virtual void onEnable() {}
@@ -106,6 +106,10 @@ private:
     bool destroyed_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
     uint8_t hooks_ = 0;    // which per-frame hooks the concrete class overrides (ComponentHooks.h)
+    // updateDue(), set again by every change of what it depends on, so that the frame's loops
+    // check one byte per component.
+    bool updateDue_ = false;
+    void refreshUpdateDue();
 };
 
 // Owns a component in its class's storage: destroys it and gives its slot back.

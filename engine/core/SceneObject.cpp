@@ -22,6 +22,7 @@ void SceneObject::updateActiveInHierarchy() {
     bool now = activeSelf_ && !staged_ && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    for (const ComponentPtr& c : components_) c->refreshUpdateDue();
     world_->objectActivationChanged(*this, now);
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->updateActiveInHierarchy();
 }

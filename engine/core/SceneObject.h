@@ -124,8 +124,8 @@ private:
 
 inline World& Component::world() const { return object_->world(); }
 
-inline bool Component::updateDue() const {
-    return started_ && enabled_ && !destroyed_ && object_->activeInHierarchy();
+inline void Component::refreshUpdateDue() {
+    updateDue_ = started_ && enabled_ && !destroyed_ && object_->activeInHierarchy();
 }
 
 // Every component in the stretch is exactly a T (addComponent<T> made it), so naming T's own

@@ -15,11 +15,6 @@
 
 namespace vx {
 
-namespace {
-// Component::isActiveAndEnabled() without the call, for the frame's loops over every component.
-bool runnable(const Component* c, const SceneObject* o) { return c->enabled() && !c->isDestroyed() && o->activeInHierarchy(); }
-}  // namespace
-
 WorldConfig::WorldConfig() = default;
 WorldConfig::WorldConfig(WorldConfig&&) noexcept = default;
 WorldConfig& WorldConfig::operator=(WorldConfig&&) noexcept = default;
@@ -197,6 +192,7 @@ void World::destroy(SceneObject* object) {
         o->destroyed_ = true;
         for (auto& c : o->components_) {
             c->destroyed_ = true;
+            c->refreshUpdateDue();
             tasks_->stopOwner(c.get());
         }
     }
@@ -208,6 +204,7 @@ void World::destroy(SceneObject* object) {
 void World::destroy(Component* component) {
     if (!component || component->destroyed_) return;
     component->destroyed_ = true;
+    component->refreshUpdateDue();
     tasks_->stopOwner(component);
     pendingComponentDestroys_.push_back(component);
 }
@@ -301,6 +298,7 @@ void World::runStartsAndUpdates() {
         Component* c = pendingStart_[i];
         if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        c->refreshUpdateDue();
         startedAny = true;
         if (c->hooks_ & kHookStart) c->start();
     }
@@ -319,7 +317,7 @@ void World::runLateUpdates() {
     size_t n = lateUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = lateUpdaters_[i];
-        if (c->started_ && runnable(c, c->object_)) c->lateUpdate();
+        if (c->updateDue()) c->lateUpdate();
     }
 }
 
@@ -331,7 +329,7 @@ void World::runGuiPass() {
     guiOrder_.clear();
     for (size_t i = 0; i < guiComponents_.size(); ++i) {
         const Component* c = guiComponents_[i].component;
-        if (c->started_ && c->isActiveAndEnabled()) guiOrder_.push_back(i);
+        if (c->updateDue()) guiOrder_.push_back(i);
     }
     // Back to front, so the front-most component draws last; creation order (the list's
     // order) breaks ties. By index: an onGui() may add components to the list.
@@ -341,7 +339,7 @@ void World::runGuiPass() {
     });
     for (size_t i : guiOrder_) {
         Component* c = guiComponents_[i].component;
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->updateDue()) continue;
         gui_->beginComponent(guiComponents_[i].depth, c->objectName());
         c->onGui();
         guiComponents_[i].depth = gui_->depth;

@@ -111,7 +111,7 @@ SqliteEventStore::SqliteEventStore(const std::filesystem::path& file, Options op
         exec(checkpoints, synchronous);
         checkpointer_ = std::make_unique<WalCheckpointer>(std::exchange(checkpoints, nullptr), options_.checkpoints);
         // Replaces SQLite's automatic checkpoint, which would run inside the commit.
-        sqlite3_wal_hook(writer_, onCommitted, checkpointer_.get());
+        sqlite3_wal_hook(writer_, onCommitted, &logFrames_);
         reader_ = openDatabase(file);
     } catch (...) {
         checkpointer_.reset();
@@ -156,8 +156,8 @@ void SqliteEventStore::finalizeStatements() {
     inserts_.clear();
 }
 
-int SqliteEventStore::onCommitted(void* checkpointer, sqlite3*, const char*, int frames) {
-    static_cast<WalCheckpointer*>(checkpointer)->committed(frames);
+int SqliteEventStore::onCommitted(void* logFrames, sqlite3*, const char*, int frames) {
+    *static_cast<int*>(logFrames) = frames;
     return SQLITE_OK;
 }
 
@@ -252,12 +252,16 @@ bool SqliteEventStore::writeQueued() {
         std::swap(writing_, queue_);
         queuedCount_.store(0, std::memory_order_relaxed);
     }
+    logFrames_ = -1;
     const bool ok = writeBatch(writing_);
     std::size_t bytes = 0;
     for (Queued& queued : writing_.events) {
         bytes += queued.bytes;
         tellCommitted(queued.committed, ok);
     }
+    // Told only now: woken inside the commit, the checkpointer could take this thread's core
+    // before the replies waiting for the commit are on their way.
+    if (logFrames_ >= 0) checkpointer_->committed(logFrames_);
     const std::size_t written = writing_.events.size();
     // Released before `flush` can return: what a listener holds must not outlive it there.
     writing_.events.clear();

@@ -81,7 +81,8 @@ private:
 
     static Row rowOf(Event&& event);
 
-    static int onCommitted(void* checkpointer, sqlite3* db, const char* name, int frames);
+    // SQLite's commit hook: notes the frames in the log.
+    static int onCommitted(void* logFrames, sqlite3* db, const char* name, int frames);
     void prepareStatements();
     void finalizeStatements();
     // Wakes the store's thread to write what is queued.
@@ -99,6 +100,7 @@ private:
     // `writing_`.
     std::mutex writeMutex_;
     Batch writing_;
+    int logFrames_ = -1;  // frames in the log after the last commit, -1 before it
     sqlite3* writer_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;

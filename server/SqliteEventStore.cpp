@@ -1,5 +1,6 @@
 #include "server/SqliteEventStore.h"
 
+#include "server/BufferedLogVfs.h"
 #include "server/FieldsJson.h"
 #include "server/Utf8.h"
 
@@ -47,10 +48,10 @@ void check(int rc, sqlite3* db, const char* what) {
     }
 }
 
-sqlite3* openDatabase(const std::filesystem::path& file) {
+sqlite3* openDatabase(const std::filesystem::path& file, const char* vfs = nullptr) {
     sqlite3* db = nullptr;
     const int rc =
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs);
     if (rc != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
@@ -100,10 +101,13 @@ struct Statement {
 
 SqliteEventStore::SqliteEventStore(const std::filesystem::path& file, Options options) : options_(options) {
     const char* synchronous = options_.syncEveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-    writer_ = openDatabase(file);
+    // The writer's log frames go to the file in one write per transaction (`bufferedLogVfs`),
+    // which needs a transaction's pages kept in memory until its commit.
+    writer_ = openDatabase(file, bufferedLogVfs());
     sqlite3* checkpoints = nullptr;
     try {
         exec(writer_, "PRAGMA journal_mode=WAL");
+        exec(writer_, "PRAGMA cache_spill=OFF");
         exec(writer_, synchronous);
         exec(writer_, kSchema);
         prepareStatements();

@@ -17,8 +17,8 @@ constexpr std::chrono::microseconds kWatchBeforeSleep{1000};
 
 }  // namespace
 
-EventLoop::EventLoop(Clock& clock, std::chrono::milliseconds sweepEvery)
-    : clock_(clock), sweepEvery_(sweepEvery), nextSweep_(clock.now() + sweepEvery) {
+EventLoop::EventLoop(Clock& clock, std::chrono::milliseconds sweepEvery, WaitWork waitWork)
+    : clock_(clock), sweepEvery_(sweepEvery), waitWork_(std::move(waitWork)), nextSweep_(clock.now() + sweepEvery) {
     clock_.watch(*this);
     arm();
 }
@@ -38,7 +38,13 @@ void EventLoop::run() {
     for (;;) {
         try {
             while (!io_.stopped()) {
-                if (io_.poll() == 0 && !watchForWork()) io_.run_one();
+                const bool ran = io_.poll() > 0;
+                if (waiting_ > 0) {
+                    const bool worked = waitWork_ && waitWork_();
+                    if (!ran && !worked) std::this_thread::yield();
+                } else if (!ran && !watchForWork()) {
+                    io_.run_one();
+                }
             }
             return;
         } catch (const std::exception& error) {

@@ -66,7 +66,11 @@ private:
 
 class EventLoop final : private Clock::Watcher {
 public:
-    EventLoop(Clock& clock, std::chrono::milliseconds sweepEvery);
+    // Work the loop itself drives for its waiting connections (the event store's writes): run
+    // after each round of handlers while any connection waits; true when it did something.
+    using WaitWork = std::function<bool()>;
+
+    EventLoop(Clock& clock, std::chrono::milliseconds sweepEvery, WaitWork waitWork = {});
     ~EventLoop();
     EventLoop(const EventLoop&) = delete;
     EventLoop& operator=(const EventLoop&) = delete;
@@ -76,11 +80,14 @@ public:
     SteadyTime now() const { return clock_.now(); }
 
     // Runs the loop on the calling thread until `stop`. An exception that escapes a handler is
-    // reported and the loop goes on. Out of work, the loop polls for a millisecond, yielding
+    // reported and the loop goes on. After each round of handlers, while a connection waits
+    // (`beginWait`), the loop runs its wait work, and it never sleeps: the round's events are
+    // written as one transaction, and an event left for a transaction under way is written by
+    // the next round that finds none. Out of work, the loop polls for a millisecond, yielding
     // its core to any other thread that wants it, before it sleeps: a sleeping thread woken
     // on a virtual machine's core can take a hundred microseconds or more to run, and the
-    // event store's commits come back (and the clients' next requests come in) within about
-    // that time, so a loop that slept at once would pay that delay on almost every reply.
+    // clients' next requests come in within about that time, so a loop that slept at once
+    // would pay that delay on almost every request.
     void run();
     void stop();
 
@@ -88,6 +95,9 @@ public:
     void add(Connection& connection);
     void remove(Connection& connection);
     std::size_t connections() const { return connections_; }
+    // A connection starts or ends waiting for the wait work.
+    void beginWait() { ++waiting_; }
+    void endWait() { --waiting_; }
     // Runs `task` on this loop once the clock reaches `due`.
     void at(SteadyTime due, std::function<void()> task);
 
@@ -114,6 +124,8 @@ private:
 
     Clock& clock_;
     const std::chrono::milliseconds sweepEvery_;
+    const WaitWork waitWork_;
+    std::size_t waiting_ = 0;
     Connection* first_ = nullptr;
     std::size_t connections_ = 0;
     boost::asio::io_context io_{1};

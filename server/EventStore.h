@@ -1,7 +1,7 @@
 #pragma once
 // Where received POSTs are kept. `append` never blocks on storage: it queues the event and
-// tells the caller, on the store's own thread, once the transaction holding it has ended, so a
-// server acknowledges an event only after it is stored. A full queue refuses the event at once.
+// tells the caller, on the thread that wrote it, once the transaction holding it has ended, so
+// a server acknowledges an event only after it is stored. A full queue refuses the event at once.
 // `flush` waits until every event appended before it has been written.
 #include "server/Event.h"
 
@@ -20,12 +20,14 @@ public:
     virtual ~EventStore() = default;
     // False when the queue is full: the event is not kept and `committed` is never called.
     virtual bool append(Event event, Committed committed = {}) = 0;
-    // As `append`, but the writer is left to sleep until `startWriting`: a caller that stores
-    // the events of several requests in a row wakes it once, and it takes them in one
-    // transaction instead of starting one for the first while the rest come in.
+    // As `append`, but the event waits for `writeHeld` (or `flush`): a caller that stores the
+    // events of several requests in a row writes them in one transaction, on its own thread.
     virtual bool appendHeld(Event event, Committed committed) = 0;
-    // Wakes the writer for what `appendHeld` queued; cheap when it is awake already.
-    virtual void startWriting() = 0;
+    // Writes everything queued (by any caller) as one transaction on the calling thread, unless
+    // another thread is writing one: then it returns false at once, and the events left are
+    // for the next call, here or elsewhere. A caller with held events calls it again until each
+    // of them is told committed. True when it wrote. Cheap with nothing queued.
+    virtual bool writeHeld() = 0;
     // False when some event since the last flush could not be stored. Every `committed` of the
     // events appended before it has run, and been released, when it returns.
     virtual bool flush() = 0;

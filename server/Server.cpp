@@ -82,7 +82,8 @@ std::uint16_t Server::start() {
     auto running = std::make_unique<Running>();
     const int threadCount = std::max(1, config_.threads);
     for (int i = 0; i < threadCount; ++i) {
-        running->loops.push_back(std::make_unique<EventLoop>(*config_.clock, sweepIntervalOf(config_.limits)));
+        running->loops.push_back(std::make_unique<EventLoop>(*config_.clock, sweepIntervalOf(config_.limits),
+                                                             [&store] { return store.writeHeld(); }));
     }
     std::vector<EventLoop*> loops;
     for (const auto& loop : running->loops) loops.push_back(loop.get());

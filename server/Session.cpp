@@ -167,25 +167,26 @@ private:
         due_ = reply_.delay.count() > 0 ? loop_.now() + reply_.delay : SteadyTime{};
         if (!routed.event) return replyWhenDue();
         // The session holds itself while its event is stored and lets go on its loop's thread
-        // (a session ends there), so the store's callback, called once on the writer's thread,
-        // needs only a pointer and the session goes to the loop as its own list node.
+        // (a session ends there), so the store's callback, called once on the thread that
+        // wrote the event, needs only a pointer and the session goes to the loop as its own
+        // list node. The loop writes the event once it has run what its round of reads
+        // brought, so the events of all those requests go in one transaction.
         waitingSelf_ = this->shared_from_this();
         const bool queued = services_.events.appendHeld(std::move(*routed.event), [this](bool stored) {
             stored_ = stored;
             loop_.hand(*this);
         });
-        // The writer is woken once the loop has run what one round of reads brought, so it
-        // takes the events of all those requests in one transaction.
-        if (queued) asio::post(loop_.io(), [&events = services_.events] { events.startWriting(); });
         if (!queued) {
             // Nothing was accepted: the client may send it again later.
             waitingSelf_.reset();
             reply_ = statusReply(503, 1);
-            send();
+            return send();
         }
+        loop_.beginWait();
     }
 
     void runHanded() override {
+        loop_.endWait();
         const auto self = std::move(waitingSelf_);
         guarded([&] {
             if (!stored_) reply_ = statusReply(500);

@@ -1,6 +1,6 @@
 #include "server/SqliteEventStore.h"
 
-#include "server/BatchThread.h"
+#include "server/BufferedLogVfs.h"
 #include "server/FieldsJson.h"
 #include "server/Utf8.h"
 
@@ -33,9 +33,6 @@ constexpr std::size_t kInsertSizes = 8;
 // What one queued event costs beyond its text.
 constexpr std::size_t kEventOverhead = 128;
 
-// How long the writer, out of events, watches for more before it sleeps.
-constexpr std::chrono::microseconds kWatchBeforeSleep{300};
-
 // A text buffer kept between batches up to this capacity, so a burst does not hold memory on.
 constexpr std::size_t kKeptTextBytes = 1 << 20;
 
@@ -51,10 +48,10 @@ void check(int rc, sqlite3* db, const char* what) {
     }
 }
 
-sqlite3* openDatabase(const std::filesystem::path& file) {
+sqlite3* openDatabase(const std::filesystem::path& file, const char* vfs = nullptr) {
     sqlite3* db = nullptr;
     const int rc =
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs);
     if (rc != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
@@ -104,10 +101,13 @@ struct Statement {
 
 SqliteEventStore::SqliteEventStore(const std::filesystem::path& file, Options options) : options_(options) {
     const char* synchronous = options_.syncEveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-    writer_ = openDatabase(file);
+    // The writer's log frames go to the file in one write per transaction (`bufferedLogVfs`),
+    // which needs a transaction's pages kept in memory until its commit.
+    writer_ = openDatabase(file, bufferedLogVfs());
     sqlite3* checkpoints = nullptr;
     try {
         exec(writer_, "PRAGMA journal_mode=WAL");
+        exec(writer_, "PRAGMA cache_spill=OFF");
         exec(writer_, synchronous);
         exec(writer_, kSchema);
         prepareStatements();
@@ -115,7 +115,7 @@ SqliteEventStore::SqliteEventStore(const std::filesystem::path& file, Options op
         exec(checkpoints, synchronous);
         checkpointer_ = std::make_unique<WalCheckpointer>(std::exchange(checkpoints, nullptr), options_.checkpoints);
         // Replaces SQLite's automatic checkpoint, which would run inside the commit.
-        sqlite3_wal_hook(writer_, onCommitted, checkpointer_.get());
+        sqlite3_wal_hook(writer_, onCommitted, &logFrames_);
         reader_ = openDatabase(file);
     } catch (...) {
         checkpointer_.reset();
@@ -160,8 +160,8 @@ void SqliteEventStore::finalizeStatements() {
     inserts_.clear();
 }
 
-int SqliteEventStore::onCommitted(void* checkpointer, sqlite3*, const char*, int frames) {
-    static_cast<WalCheckpointer*>(checkpointer)->committed(frames);
+int SqliteEventStore::onCommitted(void* logFrames, sqlite3*, const char*, int frames) {
+    *static_cast<int*>(logFrames) = frames;
     return SQLITE_OK;
 }
 
@@ -179,7 +179,7 @@ SqliteEventStore::Row SqliteEventStore::rowOf(Event&& event) {
 
 bool SqliteEventStore::append(Event event, Committed committed) {
     if (!appendHeld(std::move(event), std::move(committed))) return false;
-    startWriting();
+    askWriter();
     return true;
 }
 
@@ -201,20 +201,26 @@ bool SqliteEventStore::appendHeld(Event event, Committed committed) {
     queued.bytes = bytes;
     queuedBytes_ += bytes;
     ++appendedCount_;
+    queuedCount_.fetch_add(1, std::memory_order_release);
     return true;
 }
 
-void SqliteEventStore::startWriting() {
-    startAsked_.store(true, std::memory_order_release);
-    // The writer set the flag under the lock the append took after it, so an asleep writer
-    // is seen here; a writer still awake looks at the queue before it sleeps.
-    if (!writerAsleep_.exchange(false)) return;
-    std::lock_guard lock(queueMutex_);
+bool SqliteEventStore::writeHeld() {
+    if (queuedCount_.load(std::memory_order_acquire) == 0) return false;
+    std::unique_lock writing(writeMutex_, std::try_to_lock);
+    return writing.owns_lock() && writeQueued();
+}
+
+void SqliteEventStore::askWriter() {
+    {
+        std::lock_guard lock(queueMutex_);
+        writerAsked_ = true;
+    }
     queued_.notify_one();
 }
 
 bool SqliteEventStore::flush() {
-    startWriting();
+    askWriter();
     std::unique_lock lock(queueMutex_);
     const std::uint64_t target = appendedCount_;
     written_.wait(lock, [&] { return writtenCount_ >= target; });
@@ -223,55 +229,56 @@ bool SqliteEventStore::flush() {
     return ok;
 }
 
-bool SqliteEventStore::awaitEvents() {
-    // Watched a while before sleeping, the core yielded to any thread that wants it: a thread
-    // woken from sleep can take a hundred microseconds to run again on a virtual machine's
-    // core, and every reply waiting for the next transaction would wait that long too. The
-    // loops ask for the next transaction well within the watch while they are busy.
-    const auto giveUpAt = std::chrono::steady_clock::now() + kWatchBeforeSleep;
-    while (!startAsked_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < giveUpAt) {
-        std::this_thread::yield();
+void SqliteEventStore::writerLoop() {
+    for (;;) {
+        {
+            std::unique_lock lock(queueMutex_);
+            queued_.wait(lock, [&] { return writerAsked_ || stopping_; });
+            writerAsked_ = false;
+        }
+        for (;;) {
+            std::lock_guard writing(writeMutex_);
+            if (!writeQueued()) break;
+        }
+        std::lock_guard lock(queueMutex_);
+        // Stopping, everything is written once the queue is found empty after the request.
+        if (stopping_ && !writerAsked_) return;
     }
-    startAsked_.store(false, std::memory_order_relaxed);
-    std::unique_lock lock(queueMutex_);
-    while (!stopping_ && queue_.events.empty()) {
-        writerAsleep_ = true;
-        queued_.wait(lock);
-    }
-    writerAsleep_ = false;
-    return !queue_.events.empty();  // empty only when stopping, with everything written
 }
 
-void SqliteEventStore::writerLoop() {
-    markAsBatchThread();
-    Batch batch;
-    while (awaitEvents()) {
-        checkpointer_->beforeTransaction();
-        {
-            // Everything queued becomes one transaction; the swap keeps the lock short, so
-            // appending never waits for storage.
-            std::lock_guard lock(queueMutex_);
-            std::swap(batch, queue_);
-        }
-        const bool ok = writeBatch(batch);
-        std::size_t bytes = 0;
-        for (Queued& queued : batch.events) {
-            bytes += queued.bytes;
-            tellCommitted(queued.committed, ok);
-        }
-        const std::size_t written = batch.events.size();
-        // Released before `flush` can return: what a listener holds must not outlive it there.
-        batch.events.clear();
-        if (batch.text.capacity() > kKeptTextBytes) batch.text = std::string();
-        batch.text.clear();
-        {
-            std::lock_guard lock(queueMutex_);
-            queuedBytes_ -= bytes;
-            writtenCount_ += written;
-            if (!ok) writeFailed_ = true;
-        }
-        written_.notify_all();
+bool SqliteEventStore::writeQueued() {
+    if (queuedCount_.load(std::memory_order_acquire) == 0) return false;
+    checkpointer_->beforeTransaction();
+    {
+        // Everything queued becomes one transaction; the swap keeps the lock short, so
+        // appending never waits for storage.
+        std::lock_guard lock(queueMutex_);
+        std::swap(writing_, queue_);
+        queuedCount_.store(0, std::memory_order_relaxed);
     }
+    logFrames_ = -1;
+    const bool ok = writeBatch(writing_);
+    std::size_t bytes = 0;
+    for (Queued& queued : writing_.events) {
+        bytes += queued.bytes;
+        tellCommitted(queued.committed, ok);
+    }
+    // Told only now: woken inside the commit, the checkpointer could take this thread's core
+    // before the replies waiting for the commit are on their way.
+    if (logFrames_ >= 0) checkpointer_->committed(logFrames_);
+    const std::size_t written = writing_.events.size();
+    // Released before `flush` can return: what a listener holds must not outlive it there.
+    writing_.events.clear();
+    if (writing_.text.capacity() > kKeptTextBytes) writing_.text = std::string();
+    writing_.text.clear();
+    {
+        std::lock_guard lock(queueMutex_);
+        queuedBytes_ -= bytes;
+        writtenCount_ += written;
+        if (!ok) writeFailed_ = true;
+    }
+    written_.notify_all();
+    return true;
 }
 
 void SqliteEventStore::run(sqlite3_stmt* statement, const char* what) {

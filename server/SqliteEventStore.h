@@ -1,12 +1,18 @@
 #pragma once
-// The event store on SQLite: WAL mode, one writer thread fed by a bounded queue. Group commit:
-// whatever queued while the previous transaction was being written becomes the next
-// transaction, so each event waits at most about two commits and a busy server still writes
-// few, large transactions. A transaction's rows go in by multi-row inserts of a few sizes, each
-// prepared once, so the writer binds parameters and runs few statements. Queued events keep
-// their text in one buffer that the writer takes whole, so it frees nothing per event. Checkpoints
-// run on a thread of their own (`WalCheckpointer`), so a commit never waits for the disk to
-// flush. Readers use their own connection, which WAL lets run beside the writer.
+// The event store on SQLite: WAL mode, a bounded queue, and group commit: whatever queued while
+// the previous transaction was being written becomes the next transaction, so each event waits
+// at most about two commits and a busy server still writes few, large transactions. No thread
+// of its own stands between the event loops and their commits: the loop whose round of reads
+// queued events, finding no transaction under way, writes everything queued (every loop's) on
+// its own thread; a loop that finds one under way leaves its events for the next, which it
+// or another loop starts as soon as that one ends. So a commit costs no wake-up of another
+// thread and no core of its own. Events appended otherwise (`append`, `flush`) are written by
+// the store's thread, which sleeps while the loops write. A transaction's rows go in by
+// multi-row inserts of a few sizes, each prepared once, so a write binds parameters and runs
+// few statements. Queued events keep their text in one buffer that the write takes whole, so it
+// frees nothing per event. Checkpoints run on a thread of their own (`WalCheckpointer`), so a
+// commit never waits for the disk to flush. Readers use their own connection, which WAL lets
+// run beside the writes.
 #include "server/EventStore.h"
 #include "server/WalCheckpointer.h"
 
@@ -46,7 +52,7 @@ public:
 
     bool append(Event event, Committed committed = {}) override;
     bool appendHeld(Event event, Committed committed) override;
-    void startWriting() override;
+    bool writeHeld() override;
     bool flush() override;
     std::vector<Event> events(std::string_view endpoint) override;
     std::int64_t count() override;
@@ -75,17 +81,26 @@ private:
 
     static Row rowOf(Event&& event);
 
-    static int onCommitted(void* checkpointer, sqlite3* db, const char* name, int frames);
+    // SQLite's commit hook: notes the frames in the log.
+    static int onCommitted(void* logFrames, sqlite3* db, const char* name, int frames);
     void prepareStatements();
     void finalizeStatements();
-    // Waits until there is something to write; false once stopping with nothing left.
-    bool awaitEvents();
+    // Wakes the store's thread to write what is queued.
+    void askWriter();
     void writerLoop();
+    // With `writeMutex_` held: writes everything queued as one transaction and tells each
+    // event's listener; false when nothing was queued.
+    bool writeQueued();
     bool writeBatch(const Batch& batch);
     void insertRows(const Batch& batch, std::size_t first, std::size_t count);
     void run(sqlite3_stmt* statement, const char* what);
 
     Options options_;
+    // Held while a transaction is written: guards the writing connection, its statements and
+    // `writing_`.
+    std::mutex writeMutex_;
+    Batch writing_;
+    int logFrames_ = -1;  // frames in the log after the last commit, -1 before it
     sqlite3* writer_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
@@ -103,11 +118,9 @@ private:
     std::uint64_t appendedCount_ = 0;
     std::uint64_t writtenCount_ = 0;
     bool writeFailed_ = false;
-    // Set by the writer (under the lock) before it sleeps on an empty queue, cleared by the
-    // first who wakes it: of many `startWriting` calls, one notifies.
-    std::atomic<bool> writerAsleep_{false};
-    // Set by `startWriting`, watched by the writer for a while before it sleeps.
-    std::atomic<bool> startAsked_{false};
+    // Events in `queue_`, readable without the lock: a loop with nothing to write takes none.
+    std::atomic<std::size_t> queuedCount_{0};
+    bool writerAsked_ = false;
     bool stopping_ = false;
     std::thread writerThread_;
 };

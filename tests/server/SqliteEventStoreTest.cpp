@@ -6,11 +6,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vx::server {
@@ -173,23 +171,33 @@ TEST(SqliteEventStoreTest, AFailedInsertReportsItsWholeBatchAsNotStored) {
     EXPECT_EQ(reported.at(0), 1);
 }
 
-// Events appended held wait for `startWriting` (one wake for all of them) or for `flush`, and
-// are stored either way.
-TEST(SqliteEventStoreTest, HeldEventsAreStoredOnceStartedOrFlushed) {
+// Events appended held wait for `writeHeld`, which writes them on the calling thread, or for
+// `flush`. A call while another thread writes returns at once and leaves its events queued for
+// the next write: none is lost, none written twice.
+TEST(SqliteEventStoreTest, HeldEventsAreWrittenByTheCallerOrLeftForTheNextWrite) {
     vx::test::TempDir dir;
     SqliteEventStore store(dir.path() / "events.sqlite");
-    std::promise<void> allStored;
-    std::atomic<int> stored = 0;
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(store.appendHeld(eventAt("/a", {}), [&](bool ok) {
-            if (ok && ++stored == 3) allStored.set_value();
-        }));
-    }
-    store.startWriting();
-    ASSERT_EQ(allStored.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
-    ASSERT_TRUE(store.appendHeld(eventAt("/b", {}), {}));
+    EXPECT_FALSE(store.writeHeld()) << "nothing queued";
+    std::vector<std::string> told;  // the writing thread's listeners run one at a time
+    bool otherWrote = true;
+    ASSERT_TRUE(store.appendHeld(eventAt("/a", {}), [&](bool ok) {
+        told.push_back(ok ? "a" : "a failed");
+        // Inside the write: another thread's event and its attempt to write it.
+        std::thread([&] {
+            EXPECT_TRUE(store.appendHeld(eventAt("/b", {}), [&](bool stored) { told.push_back(stored ? "b" : "b failed"); }));
+            otherWrote = store.writeHeld();
+        }).join();
+    }));
+    EXPECT_TRUE(store.writeHeld());
+    EXPECT_FALSE(otherWrote);
+    EXPECT_EQ(told, std::vector<std::string>{"a"});
+    EXPECT_EQ(store.count(), 1);
+    EXPECT_TRUE(store.writeHeld());
+    EXPECT_EQ(told, (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(store.writeHeld());
+    ASSERT_TRUE(store.appendHeld(eventAt("/c", {}), {}));
     EXPECT_TRUE(store.flush());
-    EXPECT_EQ(store.count(), 4);
+    EXPECT_EQ(store.count(), 3);
 }
 
 TEST(SqliteEventStoreTest, InvalidUtf8IsStoredNotDropped) {

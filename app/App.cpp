@@ -23,6 +23,7 @@
 #include "engine/sdk/MobileAds.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/NetSystem.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/Prefs.h"
@@ -268,7 +269,7 @@ int makeWorld(const Options& options, Session& s) {
         config.clock = std::make_unique<RealClock>();
         config.sceneLoadBudget = {kWindowLoadBudgetSeconds, 1};
     }
-    config.renderer = s.display->makeRenderer();
+    config.renderer = s.display->makeRenderer(resolveDataDirectory(options.dataDir, processEnvironment) / "gl-programs");
     s.world = std::make_unique<World>(std::move(config));
     World& world = *s.world;
     addStandardSystems(world, {s.display->textEngine(), !s.headless});

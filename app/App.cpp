@@ -23,6 +23,7 @@
 #include "engine/sdk/MobileAds.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/NetSystem.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/Prefs.h"
@@ -212,12 +213,16 @@ int prepareOutputs(const Options& options, Session& s) {
     return 0;
 }
 
+// Where an offline run's requests are addressed: the embedded server's host. Nothing listens
+// there, as an offline device's requests fail before they would leave.
+constexpr const char* kOfflineServerUrl = "http://127.0.0.1";
+
 // The embedded server starts on a thread of its own while the display is made, as neither
 // needs the other; makeWorld takes it over. With TLS, for the paths the game reaches over https
 // (the ad-played log); the client trusts exactly the server's own certificate, handed over as
-// text rather than through a file.
+// text rather than through a file. An offline run starts none: nothing could reach it.
 void startEmbeddedServer(const Options& options, Session& s) {
-    if (options.server != "embedded") return;
+    if (options.server != "embedded" || options.offline) return;
     s.startingServer = std::async(std::launch::async, [] {
         return std::make_unique<server::EmbeddedServer>(server::EmbeddedServer::Options{VX_SERVER_CONTENT_DIR, {}, true, 1});
     });
@@ -239,7 +244,9 @@ int makeWorld(const Options& options, Session& s) {
         return 2;
     }
     std::string serverUrl = options.server;
-    if (serverUrl == "embedded") {
+    if (serverUrl == "embedded" && options.offline) {
+        serverUrl = kOfflineServerUrl;
+    } else if (serverUrl == "embedded") {
         try {
             s.embedded = s.startingServer.get();
         } catch (const std::exception& e) {
@@ -262,7 +269,7 @@ int makeWorld(const Options& options, Session& s) {
         config.clock = std::make_unique<RealClock>();
         config.sceneLoadBudget = {kWindowLoadBudgetSeconds, 1};
     }
-    config.renderer = s.display->makeRenderer();
+    config.renderer = s.display->makeRenderer(resolveDataDirectory(options.dataDir, processEnvironment) / "gl-programs");
     s.world = std::make_unique<World>(std::move(config));
     World& world = *s.world;
     addStandardSystems(world, {s.display->textEngine(), !s.headless});

@@ -22,7 +22,7 @@ namespace {
 // Headless without drawing: the null renderer, no events.
 class NullDisplay final : public Display {
 public:
-    std::unique_ptr<Renderer> makeRenderer() override { return std::make_unique<NullRenderer>(); }
+    std::unique_ptr<Renderer> makeRenderer(const std::filesystem::path&) override { return std::make_unique<NullRenderer>(); }
 };
 
 // An OpenGL context, offscreen or on a window; the window also brings the desktop's events.
@@ -30,8 +30,8 @@ class GlDisplay final : public Display {
 public:
     GlDisplay(std::unique_ptr<GlContext> context, std::string title) : context_(std::move(context)), title_(std::move(title)) {}
 
-    std::unique_ptr<Renderer> makeRenderer() override {
-        auto renderer = std::make_unique<GlRenderer>(*context_, text_);
+    std::unique_ptr<Renderer> makeRenderer(const std::filesystem::path& programCacheFolder) override {
+        auto renderer = std::make_unique<GlRenderer>(*context_, text_, programCacheFolder);
         // A lowered resolution is shown scaled up to the surface, as on the window.
         if (context_->offscreen()) renderer->setOutputSize(context_->width(), context_->height());
         return renderer;

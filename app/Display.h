@@ -1,6 +1,7 @@
 #pragma once
 // Where frames go: a desktop window (SDL2 + OpenGL) with its events, or an offscreen surface
 // for headless runs (OpenGL, or nothing at all with --no-render).
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,8 @@ public:
     static std::unique_ptr<Display> window(const std::string& title, int width, int height, std::string& error);
     static std::unique_ptr<Display> offscreen(int width, int height, bool noRender, std::string& error);
 
-    virtual std::unique_ptr<Renderer> makeRenderer() = 0;
+    // A drawing renderer keeps its linked shader programs in `programCacheFolder` for later runs.
+    virtual std::unique_ptr<Renderer> makeRenderer(const std::filesystem::path& programCacheFolder) = 0;
     // The text engine the renderer draws with, for the UI layer to share; null without one.
     virtual TextEngine* textEngine() { return nullptr; }
     virtual void attach(World&) {}

@@ -97,7 +97,7 @@ int appChild() {
     config.dataDir = data;
     config.assetsDir = VX_ASSETS_DIR;
     config.echoLog = false;
-    config.renderer = display->makeRenderer();
+    config.renderer = display->makeRenderer(data / "gl-programs");
     vx::World world(std::move(config));
     vx::addStandardSystems(world, {display->textEngine(), false});
     VorlaneWeb::ServerHosts& hosts = VorlaneWeb::ServerHosts::of(world);

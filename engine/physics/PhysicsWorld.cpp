@@ -15,6 +15,13 @@ bool nearlyEqual(const ObjectPose& a, const ObjectPose& b) {
     return cosine > 1 - kEpsilon;
 }
 
+btDefaultCollisionConstructionInfo collisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 std::unique_ptr<btBoxShape> makeBox(Vec3 halfExtents) {
     constexpr float kSmallest = 0.001f;
     const Vec3 h{std::max(std::fabs(halfExtents.x), kSmallest), std::max(std::fabs(halfExtents.y), kSmallest),

@@ -74,8 +74,14 @@ struct PhysicsJoint {
     bool inWorld = false;
 };
 
+// Room in Bullet's pools for 256 contact manifolds and 256 pair algorithms. Its default of 4096
+// each is about 4 MB that its constructor writes through (1,000 page faults before the first
+// frame), where the game's scenes have at most 17 manifolds and 56 overlapping pairs at once
+// (300 s of autopilot play). Past its pools Bullet takes memory from the heap.
+btDefaultCollisionConstructionInfo collisionPools();
+
 struct PhysicsWorld {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{collisionPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

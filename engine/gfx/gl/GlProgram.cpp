@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/gfx/gl/GlError.h"
+#include "engine/gfx/gl/GlProgramCache.h"
 
 namespace vx {
 
@@ -30,16 +31,29 @@ void floatAttribute(GLuint index, GLint size, GLsizei stride, size_t offset) {
     glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
 }
 
-GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
-    GLuint fs = 0;
+GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource, const GlProgramCache* cache) {
+    program_ = glCreateProgram();
+    if (!cache) {
+        build(vertexSource, fragmentSource, false);
+        return;
+    }
+    const std::string key = cache->keyFor(vertexSource, fragmentSource);
+    if (cache->load(program_, key)) return;
+    build(vertexSource, fragmentSource, cache->enabled());
+    cache->store(program_, key);
+}
+
+void GlProgram::build(const char* vertexSource, const char* fragmentSource, bool retrievable) {
+    GLuint vs = 0, fs = 0;
     try {
+        vs = compile(GL_VERTEX_SHADER, vertexSource);
         fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
     } catch (...) {
         glDeleteShader(vs);
+        glDeleteProgram(program_);
         throw;
     }
-    program_ = glCreateProgram();
+    if (retrievable) glProgramParameteri(program_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glAttachShader(program_, vs);
     glAttachShader(program_, fs);
     glLinkProgram(program_);

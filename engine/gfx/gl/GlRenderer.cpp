@@ -9,6 +9,7 @@
 #include "engine/gfx/gl/GlFrameTarget.h"
 #include "engine/gfx/gl/GlGlyphAtlas.h"
 #include "engine/gfx/gl/GlProgram.h"
+#include "engine/gfx/gl/GlProgramCache.h"
 #include "engine/gfx/gl/GlSceneRenderer.h"
 #include "engine/gfx/gl/GlTextureCache.h"
 #include "engine/text/TextEngine.h"
@@ -67,7 +68,7 @@ bool coversFrame(const GuiCommand& command, int width, int height) {
 }  // namespace
 
 struct GlRenderer::Impl {
-    Impl(GlContext& context, TextEngine& text);
+    Impl(GlContext& context, TextEngine& text, std::filesystem::path programCacheFolder);
     ~Impl();
     void beginFrame(int width, int height, Color clearColor);
     // A scene waits for what is drawn next: a GUI list that covers the whole frame hides it.
@@ -108,6 +109,7 @@ struct GlRenderer::Impl {
 
     GlContext& context_;
     TextEngine& text_;
+    GlProgramCache programCache_;
     GlProgram program_;
     GLint viewSizeUniform_ = -1, alphaOnlyUniform_ = -1;
     GLuint vao_ = 0, vbo_ = 0, white_ = 0;
@@ -117,7 +119,7 @@ struct GlRenderer::Impl {
     std::vector<const SceneDrawList*> scenes_;  // given this frame and not drawn yet
     RenderStats stats_;  // this frame's, of the scenes drawn
     GlTextureCache textures_;
-    GlSceneRenderer scene_{textures_};
+    GlSceneRenderer scene_{textures_, &programCache_};
     GlGlyphAtlas atlas_;
     BatchState state_;
     std::vector<Vertex> vertices_;
@@ -129,8 +131,11 @@ struct GlRenderer::Impl {
     bool shown_ = false;    // a frame has shown something: preparing may begin
 };
 
-GlRenderer::Impl::Impl(GlContext& context, TextEngine& text)
-    : context_(context), text_(text), program_(kVertexShader, kFragmentShader) {
+GlRenderer::Impl::Impl(GlContext& context, TextEngine& text, std::filesystem::path programCacheFolder)
+    : context_(context),
+      text_(text),
+      programCache_(std::move(programCacheFolder)),
+      program_(kVertexShader, kFragmentShader, &programCache_) {
     viewSizeUniform_ = program_.uniform("viewSize");
     alphaOnlyUniform_ = program_.uniform("alphaOnly");
     glGenVertexArrays(1, &vao_);
@@ -398,7 +403,8 @@ bool GlRenderer::Impl::readPixels(Texture& out) {
     return true;
 }
 
-GlRenderer::GlRenderer(GlContext& context, TextEngine& text) : impl_(std::make_unique<Impl>(context, text)) {}
+GlRenderer::GlRenderer(GlContext& context, TextEngine& text, std::filesystem::path programCacheFolder)
+    : impl_(std::make_unique<Impl>(context, text, std::move(programCacheFolder))) {}
 
 GlRenderer::~GlRenderer() = default;
 

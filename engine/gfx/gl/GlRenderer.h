@@ -27,6 +27,7 @@
 // has shown something, so that nothing holds the first picture back; after it, one of them is
 // prepared as each frame begins.
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 
 #include "engine/gfx/Renderer.h"
@@ -39,8 +40,10 @@ class TextEngine;
 // OpenGL and its types stay behind this header, inside engine/gfx/gl.
 class GlRenderer final : public Renderer {
 public:
-    // The context must be current; throws GlError when the shaders cannot be built.
-    GlRenderer(GlContext& context, TextEngine& text);
+    // The context must be current; throws GlError when the shaders cannot be built. Linked
+    // programs are kept in `programCacheFolder` for later runs (see GlProgramCache); none
+    // without one.
+    GlRenderer(GlContext& context, TextEngine& text, std::filesystem::path programCacheFolder = {});
     ~GlRenderer() override;
 
     const char* name() const override { return "opengl"; }

@@ -107,8 +107,8 @@ int fogModeOf(const FogSettings& s) {
 
 // A program and the locations of its uniforms (-1 where it has none).
 struct GlSceneRenderer::Program {
-    Program(const char* fragment)
-        : program(withVersion(kVertexShader).c_str(), withVersion(fragment).c_str()),
+    Program(const char* fragment, const GlProgramCache* cache)
+        : program(withVersion(kVertexShader).c_str(), withVersion(fragment).c_str(), cache),
           viewProjection(program.uniform("viewProjection")),
           uvScale(program.uniform("uvScale")),
           uvOffset(program.uniform("uvOffset")),
@@ -130,7 +130,8 @@ struct GlSceneRenderer::Program {
     GLint ambient, lightCount, lightDirection, lightColour, cameraPosition, fogMode, fogColour, fogParams;
 };
 
-GlSceneRenderer::GlSceneRenderer(GlTextureCache& textures) : textures_(textures) {
+GlSceneRenderer::GlSceneRenderer(GlTextureCache& textures, const GlProgramCache* programs)
+    : textures_(textures), programCache_(programs) {
     glGenBuffers(1, &instanceBuffer_);
     white_ = createWhitePixelTexture();
     // Each program is compiled at its first use, and the first draw with it pays for the
@@ -286,7 +287,7 @@ void GlSceneRenderer::pointInstanceColumns(size_t base) {
 const GlSceneRenderer::Program& GlSceneRenderer::useProgram(ShaderKind kind, const SceneDrawList& list) {
     ProgramKind k = kind == ShaderKind::SkyBlend ? kSky : (kind == ShaderKind::Lit || kind == ShaderKind::Transparent ? kLit : kUnlit);
     static const char* const kFragments[kProgramCount] = {kLitFragment, kUnlitFragment, kSkyFragment};
-    if (!programs_[k]) programs_[k] = std::make_unique<Program>(kFragments[k]);
+    if (!programs_[k]) programs_[k] = std::make_unique<Program>(kFragments[k], programCache_);
     const Program& p = *programs_[k];
     p.program.use();
     if (!programReady_[k]) {

@@ -32,7 +32,8 @@ class GlSceneRenderer {
 public:
     // The context must be current; draw() and prepare() throw GlError when a shader cannot be
     // built.
-    explicit GlSceneRenderer(GlTextureCache& textures);
+    // Programs are kept in `programs` when given (see GlProgramCache).
+    explicit GlSceneRenderer(GlTextureCache& textures, const GlProgramCache* programs = nullptr);
     ~GlSceneRenderer();
     GlSceneRenderer(const GlSceneRenderer&) = delete;
     GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
@@ -82,6 +83,7 @@ private:
     void restoreState();
 
     GlTextureCache& textures_;
+    const GlProgramCache* programCache_;
     std::unique_ptr<Program> programs_[kProgramCount];
     bool programReady_[kProgramCount] = {};
     GLuint instanceBuffer_ = 0;

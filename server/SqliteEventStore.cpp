@@ -1,6 +1,6 @@
 #include "server/SqliteEventStore.h"
 
-#include "server/BufferedLogVfs.h"
+#include "server/BufferedVfs.h"
 #include "server/FieldsJson.h"
 #include "server/Utf8.h"
 
@@ -101,9 +101,9 @@ struct Statement {
 
 SqliteEventStore::SqliteEventStore(const std::filesystem::path& file, Options options) : options_(options) {
     const char* synchronous = options_.syncEveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-    // The writer's log frames go to the file in one write per transaction (`bufferedLogVfs`),
+    // The writer's log frames go to the file in one write per transaction (`bufferedVfs`),
     // which needs a transaction's pages kept in memory until its commit.
-    writer_ = openDatabase(file, bufferedLogVfs());
+    writer_ = openDatabase(file, bufferedVfs());
     sqlite3* checkpoints = nullptr;
     try {
         exec(writer_, "PRAGMA journal_mode=WAL");
@@ -111,7 +111,8 @@ SqliteEventStore::SqliteEventStore(const std::filesystem::path& file, Options op
         exec(writer_, synchronous);
         exec(writer_, kSchema);
         prepareStatements();
-        checkpoints = openDatabase(file);
+        // The pages a checkpoint copies go to the database file in runs (`bufferedVfs` too).
+        checkpoints = openDatabase(file, bufferedVfs());
         exec(checkpoints, synchronous);
         checkpointer_ = std::make_unique<WalCheckpointer>(std::exchange(checkpoints, nullptr), options_.checkpoints);
         // Replaces SQLite's automatic checkpoint, which would run inside the commit.

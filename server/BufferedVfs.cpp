@@ -96,53 +96,28 @@ int flushed(sqlite3_file* file) {
     return writeGathered(realOf(file), fileOf(file)->gathered);
 }
 
-// --- Calls that both kinds of file make the same way: everything but a write sees the file with
-// what is gathered in it.
+// --- Calls passed on to the default VFS's file: `Flushed` first writes what is gathered, so that
+// the call sees the file with it; `Passed` goes straight on (locks of the shared memory, sizes).
 
-int fileRead(sqlite3_file* file, void* data, int size, sqlite3_int64 offset) {
-    if (const int rc = flushed(file); rc != SQLITE_OK) return rc;
-    return realOf(file)->pMethods->xRead(realOf(file), data, size, offset);
-}
+template <auto method>
+struct Flushed {
+    template <typename... Args>
+    static int call(sqlite3_file* file, Args... args) {
+        if (const int rc = flushed(file); rc != SQLITE_OK) return rc;
+        return (realOf(file)->pMethods->*method)(realOf(file), args...);
+    }
+};
 
-int fileTruncate(sqlite3_file* file, sqlite3_int64 size) {
-    if (const int rc = flushed(file); rc != SQLITE_OK) return rc;
-    return realOf(file)->pMethods->xTruncate(realOf(file), size);
-}
-
-int fileSync(sqlite3_file* file, int flags) {
-    if (const int rc = flushed(file); rc != SQLITE_OK) return rc;
-    return realOf(file)->pMethods->xSync(realOf(file), flags);
-}
-
-int fileSize(sqlite3_file* file, sqlite3_int64* size) {
-    if (const int rc = flushed(file); rc != SQLITE_OK) return rc;
-    return realOf(file)->pMethods->xFileSize(realOf(file), size);
-}
+template <auto method>
+struct Passed {
+    template <typename... Args>
+    static auto call(sqlite3_file* file, Args... args) {
+        return (realOf(file)->pMethods->*method)(realOf(file), args...);
+    }
+};
 
 int fileClose(sqlite3_file* file) {
     return closeGathered(realOf(file), fileOf(file)->gathered);
-}
-
-int fileLock(sqlite3_file* file, int level) {
-    if (const int rc = flushed(file); rc != SQLITE_OK) return rc;
-    return realOf(file)->pMethods->xLock(realOf(file), level);
-}
-
-int fileUnlock(sqlite3_file* file, int level) {
-    if (const int rc = flushed(file); rc != SQLITE_OK) return rc;
-    return realOf(file)->pMethods->xUnlock(realOf(file), level);
-}
-
-int fileCheckReservedLock(sqlite3_file* file, int* reserved) {
-    return realOf(file)->pMethods->xCheckReservedLock(realOf(file), reserved);
-}
-
-int fileSectorSize(sqlite3_file* file) {
-    return realOf(file)->pMethods->xSectorSize(realOf(file));
-}
-
-int fileDeviceCharacteristics(sqlite3_file* file) {
-    return realOf(file)->pMethods->xDeviceCharacteristics(realOf(file));
 }
 
 // --- A log.
@@ -163,27 +138,22 @@ int logWrite(sqlite3_file* file, const void* data, int size, sqlite3_int64 offse
     return endsCommit ? flushed(file) : SQLITE_OK;
 }
 
-int logFileControl(sqlite3_file* file, int op, void* arg) {
-    if (const int rc = flushed(file); rc != SQLITE_OK) return rc;
-    return realOf(file)->pMethods->xFileControl(realOf(file), op, arg);
-}
-
 // Version 1: a log has no shared memory and is never mapped.
 sqlite3_io_methods makeLogMethods() {
     sqlite3_io_methods methods{};
     methods.iVersion = 1;
     methods.xClose = fileClose;
-    methods.xRead = fileRead;
+    methods.xRead = Flushed<&sqlite3_io_methods::xRead>::call;
     methods.xWrite = logWrite;
-    methods.xTruncate = fileTruncate;
-    methods.xSync = fileSync;
-    methods.xFileSize = fileSize;
-    methods.xLock = fileLock;
-    methods.xUnlock = fileUnlock;
-    methods.xCheckReservedLock = fileCheckReservedLock;
-    methods.xFileControl = logFileControl;
-    methods.xSectorSize = fileSectorSize;
-    methods.xDeviceCharacteristics = fileDeviceCharacteristics;
+    methods.xTruncate = Flushed<&sqlite3_io_methods::xTruncate>::call;
+    methods.xSync = Flushed<&sqlite3_io_methods::xSync>::call;
+    methods.xFileSize = Flushed<&sqlite3_io_methods::xFileSize>::call;
+    methods.xLock = Flushed<&sqlite3_io_methods::xLock>::call;
+    methods.xUnlock = Flushed<&sqlite3_io_methods::xUnlock>::call;
+    methods.xCheckReservedLock = Passed<&sqlite3_io_methods::xCheckReservedLock>::call;
+    methods.xFileControl = Flushed<&sqlite3_io_methods::xFileControl>::call;
+    methods.xSectorSize = Passed<&sqlite3_io_methods::xSectorSize>::call;
+    methods.xDeviceCharacteristics = Passed<&sqlite3_io_methods::xDeviceCharacteristics>::call;
     return methods;
 }
 
@@ -237,43 +207,18 @@ int databaseFileControl(sqlite3_file* file, int op, void* arg) {
     return db->real->pMethods->xFileControl(db->real, op, arg);
 }
 
-int databaseShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** memory) {
-    return realOf(file)->pMethods->xShmMap(realOf(file), region, size, extend, memory);
-}
-
-int databaseShmLock(sqlite3_file* file, int offset, int count, int flags) {
-    return realOf(file)->pMethods->xShmLock(realOf(file), offset, count, flags);
-}
-
-void databaseShmBarrier(sqlite3_file* file) {
-    realOf(file)->pMethods->xShmBarrier(realOf(file));
-}
-
-int databaseShmUnmap(sqlite3_file* file, int deleteFlag) {
-    return realOf(file)->pMethods->xShmUnmap(realOf(file), deleteFlag);
-}
-
-int databaseFetch(sqlite3_file* file, sqlite3_int64 offset, int size, void** pages) {
-    if (const int rc = flushed(file); rc != SQLITE_OK) return rc;
-    return realOf(file)->pMethods->xFetch(realOf(file), offset, size, pages);
-}
-
-int databaseUnfetch(sqlite3_file* file, sqlite3_int64 offset, void* pages) {
-    return realOf(file)->pMethods->xUnfetch(realOf(file), offset, pages);
-}
-
 // Version 3, as the default VFS's: shared memory for the log's index, and mapped reads.
 sqlite3_io_methods makeDatabaseMethods() {
     sqlite3_io_methods methods = makeLogMethods();
     methods.iVersion = 3;
     methods.xWrite = databaseWrite;
     methods.xFileControl = databaseFileControl;
-    methods.xShmMap = databaseShmMap;
-    methods.xShmLock = databaseShmLock;
-    methods.xShmBarrier = databaseShmBarrier;
-    methods.xShmUnmap = databaseShmUnmap;
-    methods.xFetch = databaseFetch;
-    methods.xUnfetch = databaseUnfetch;
+    methods.xShmMap = Passed<&sqlite3_io_methods::xShmMap>::call;
+    methods.xShmLock = Passed<&sqlite3_io_methods::xShmLock>::call;
+    methods.xShmBarrier = Passed<&sqlite3_io_methods::xShmBarrier>::call;
+    methods.xShmUnmap = Passed<&sqlite3_io_methods::xShmUnmap>::call;
+    methods.xFetch = Flushed<&sqlite3_io_methods::xFetch>::call;
+    methods.xUnfetch = Passed<&sqlite3_io_methods::xUnfetch>::call;
     return methods;
 }
 
